@@ -1,0 +1,1 @@
+target_sources(kv_system PRIVATE)
