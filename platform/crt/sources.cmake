@@ -1,1 +1,0 @@
-target_sources(kv_system PRIVATE)

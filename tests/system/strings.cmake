@@ -1,0 +1,4 @@
+kv_add_gtest(test_system LABEL system
+  SOURCES
+    UnicodeStringTest.cpp
+  LIBS kv_system)
