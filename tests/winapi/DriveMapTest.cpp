@@ -1,0 +1,147 @@
+#include "DriveMap.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Environment.h"
+#include "MachineFixture.h"
+#include "MachineFolders.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DriveMap : public MachineTest {};
+
+UnicodeString ZForm(const fs::path& hostPath) {
+  std::string text = hostPath.string();
+  std::replace(text.begin(), text.end(), '/', '\\');
+  return UnicodeString("Z:") + UnicodeString(text);
+}
+
+TEST_F(DriveMap, WindowsPathsLandOnTheirHostFolders) {
+  struct Case {
+    const char* windows;
+    std::string host;  // relative to drive_c unless absolute
+  };
+  const std::vector<Case> cases = {
+      {"C:\\x", "x"},
+      {"c:/x/y.txt", "x/y.txt"},
+      {"\\x", "x"},
+      {"/Kelvory\\bin", "Kelvory/bin"},
+      {"C:\\", ""},
+      {"C:", ""},
+      {"C:\\a\\.\\b\\", "a/b"},
+      {"C:\\a\\..\\b", "b"},
+      {"C:\\a\\..\\..\\..\\etc\\passwd", "etc/passwd"},
+      {"\\..\\..", ""},
+      {"\\\\?\\C:\\long", "long"},
+      {"Z:\\tmp", "/tmp"},
+      {"z:/tmp/a", "/tmp/a"},
+      {"Z:\\", "/"},
+      {"Z:\\..\\..\\etc", "/etc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.windows);
+    std::optional<fs::path> host = HostPathOf(c.windows);
+    ASSERT_TRUE(host.has_value());
+    fs::path expected = c.host.starts_with("/") ? fs::path(c.host)
+                        : c.host.empty()        ? root_ / "drive_c"
+                                                : root_ / "drive_c" / c.host;
+    EXPECT_EQ(host->lexically_normal(), expected.lexically_normal());
+  }
+}
+
+TEST_F(DriveMap, UnmappedDrivesAndSharesAreNotFound) {
+  for (const char* path : {"Q:\\x", "d:/data", "\\\\server\\share\\x", "", "1:\\x"}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(HostPathOf(path).has_value());
+  }
+}
+
+TEST_F(DriveMap, RelativePathsFollowTheCurrentFolder) {
+  fs::path old = fs::current_path();
+  fs::create_directories(root_ / "drive_c" / "work");
+  fs::current_path(root_ / "drive_c" / "work");
+  std::optional<fs::path> host = HostPathOf("sub\\file.txt");
+  UnicodeString cwd = WindowsPathOf(fs::current_path());
+  fs::current_path(old);
+  EXPECT_EQ(cwd, UnicodeString("C:\\work"));
+  ASSERT_TRUE(host.has_value());
+  EXPECT_EQ(*host, root_ / "drive_c" / "work" / "sub" / "file.txt");
+}
+
+TEST_F(DriveMap, HostPathsTurnIntoTheirWindowsForm) {
+  EXPECT_EQ(WindowsPathOf(root_ / "drive_c" / "Program Files" / "Kelvory"),
+            UnicodeString("C:\\Program Files\\Kelvory"));
+  EXPECT_EQ(WindowsPathOf(root_ / "drive_c"), UnicodeString("C:\\"));
+  EXPECT_EQ(WindowsPathOf(root_ / "drive_c" / ""), UnicodeString("C:\\"));
+  EXPECT_EQ(WindowsPathOf("/tmp"), UnicodeString("Z:\\tmp"));
+  EXPECT_EQ(WindowsPathOf("/"), UnicodeString("Z:\\"));
+  // A sibling whose name starts like drive_c is not on C:.
+  EXPECT_EQ(WindowsPathOf(root_ / "drive_cx"), ZForm(root_ / "drive_cx"));
+  // Climbing out of drive_c on the host side leaves drive C.
+  EXPECT_TRUE(WindowsPathOf(root_ / "drive_c" / ".." / "registry").View().starts_with(u"Z:\\"));
+}
+
+TEST_F(DriveMap, WindowsFormsRoundTrip) {
+  for (const char* path : {"C:\\Users\\Public\\Desktop", "C:\\caf\xc3\xa9 \xe2\x82\xac", "Z:\\usr\\share"}) {
+    SCOPED_TRACE(path);
+    std::optional<fs::path> host = HostPathOf(path);
+    ASSERT_TRUE(host.has_value());
+    EXPECT_EQ(WindowsPathOf(*host), UnicodeString(path));
+  }
+}
+
+TEST_F(DriveMap, SetupRootDefaultsToTheUsersDataFolder) {
+  SetHost("SETUP_ROOT", nullptr);
+  SetHost("XDG_DATA_HOME", "/srv/data");
+  EXPECT_EQ(SetupRoot(), fs::path("/srv/data/kelvory-setup"));
+  SetHost("XDG_DATA_HOME", nullptr);
+  SetHost("HOME", "/home/ana");
+  EXPECT_EQ(SetupRoot(), fs::path("/home/ana/.local/share/kelvory-setup"));
+  SetHost("SETUP_ROOT", "/opt/machine/");
+  EXPECT_EQ(SetupRoot(), fs::path("/opt/machine/"));
+}
+
+TEST_F(DriveMap, FirstUseLaysOutTheMachinesFolders) {
+  EXPECT_FALSE(fs::exists(root_ / "drive_c"));
+  ASSERT_TRUE(HostPathOf("C:\\").has_value());
+  const std::string user = MachineUserName().ToUtf8();
+  for (const std::string& folder :
+       {std::string("Program Files"), std::string("ProgramData/Microsoft/Windows/Start Menu/Programs"),
+        std::string("Users/Public/Desktop"), "Users/" + user + "/Desktop", "Users/" + user + "/AppData/Local",
+        "Users/" + user + "/AppData/Roaming/Microsoft/Windows/Start Menu/Programs",
+        std::string("Windows/System32")}) {
+    SCOPED_TRACE(folder);
+    EXPECT_TRUE(fs::is_directory(root_ / "drive_c" / folder));
+  }
+}
+
+TEST_F(DriveMap, ReadingTheEnvironmentAlsoLaysOutTheFolders) {
+  EXPECT_FALSE(GetEnvironmentValue("ProgramFiles").IsEmpty());
+  EXPECT_TRUE(fs::is_directory(root_ / "drive_c" / "Program Files"));
+}
+
+TEST_F(DriveMap, UserFoldersPassedInExplicitlyWin) {
+  SetHost("USERPROFILE", "C:\\Users\\ana");
+  SetHost("APPDATA", "C:\\Users\\ana\\AppData\\Roaming");
+  ResetEnvironment();
+  ASSERT_TRUE(HostPathOf("C:\\").has_value());
+  EXPECT_TRUE(fs::is_directory(root_ / "drive_c/Users/ana/Desktop"));
+  EXPECT_TRUE(
+      fs::is_directory(root_ / "drive_c/Users/ana/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"));
+}
+
+TEST_F(DriveMap, AnElevatedProcessKeepsTheCallersUserName) {
+  SetHost("PKEXEC_UID", "0");
+  EXPECT_EQ(MachineUserName(), UnicodeString("root"));
+  SetHost("PKEXEC_UID", "not a number");
+  EXPECT_NE(MachineUserName(), UnicodeString(""));
+}
+
+}  // namespace
