@@ -45,6 +45,7 @@ KV_DECLARE_EXCEPTION(ERegularExpressionError, Exception)
 KV_DECLARE_EXCEPTION(EInOutError, Exception)
 KV_DECLARE_EXCEPTION(EOSError, Exception)
 KV_DECLARE_EXCEPTION(EInvalidOperation, Exception)
+KV_DECLARE_EXCEPTION(EStringListError, Exception)
 // A stand-in behaviour that is not built raises this, never a silent success.
 KV_DECLARE_EXCEPTION(ENotImplemented, Exception)
 
