@@ -1,0 +1,4 @@
+kv_add_gtest(test_lists LABEL lists
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/TLinkedListModelTest.cpp
+  LIBS kv_util_core)
