@@ -1,0 +1,47 @@
+#include "IOUtils.h"
+
+#include "SysUtilsFiles.h"
+
+namespace {
+
+// The folder part, keeping the backslash of a root ("C:\", "\") and of "\\" pairs.
+UnicodeString ExtractFileDir(const UnicodeString& fileName) {
+  std::u16string_view view = fileName.View();
+  size_t at = view.find_last_of(u"\\:");
+  if (at == std::u16string_view::npos) return UnicodeString();
+  if (at > 0 && view[at] == u'\\' && view[at - 1] != u'\\' && view[at - 1] != u':') --at;
+  return fileName.SubString(1, static_cast<int>(at) + 1);
+}
+
+bool IsRooted(const UnicodeString& path) {
+  std::u16string_view view = path.View();
+  return (!view.empty() && view[0] == u'\\') || (view.size() >= 2 && view[1] == u':');
+}
+
+}  // namespace
+
+UnicodeString TPath::GetFileNameWithoutExtension(const UnicodeString& fileName) {
+  return ChangeFileExt(ExtractFileName(fileName), UnicodeString());
+}
+
+UnicodeString TPath::GetDirectoryName(const UnicodeString& fileName) {
+  return ExtractFileDir(fileName);
+}
+
+UnicodeString TPath::Combine(const UnicodeString& path1, const UnicodeString& path2) {
+  if (path1.IsEmpty() || IsRooted(path2)) return path2;
+  if (path2.IsEmpty()) return path1;
+  return IncludeTrailingPathDelimiter(path1) + path2;
+}
+
+UnicodeString TDirectory::GetParent(const UnicodeString& path) {
+  return ExtractFileDir(ExcludeTrailingPathDelimiter(path));
+}
+
+bool TDirectory::Exists(const UnicodeString& path, bool followLink) {
+  return DirectoryExists(path, followLink);
+}
+
+bool TFile::Exists(const UnicodeString& path, bool followLink) {
+  return FileExists(path, followLink);
+}
