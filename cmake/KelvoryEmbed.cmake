@@ -1,0 +1,60 @@
+# kv_add_resource(<target> NAME <name> TYPE <type> FILE <path>)
+# Embeds a file into <target> with the assembler's .incbin and records it in the resource table that
+# Resources.cpp walks (the linker section kv_resource_table, bounded by __start_/__stop_ symbols). TYPE is
+# RT_RCDATA, a number, or a named type such as RCICON. Link the resources into the final program or into
+# an OBJECT library so the linker keeps them.
+function(kv_add_resource target)
+  cmake_parse_arguments(ARG "" "NAME;TYPE;FILE" "" ${ARGN})
+  if(NOT ARG_NAME MATCHES "^[A-Za-z0-9_.-]+$")
+    message(FATAL_ERROR "kv_add_resource: resource name '${ARG_NAME}' must be letters, digits, _ . -")
+  endif()
+  if(ARG_TYPE STREQUAL "RT_RCDATA")
+    set(KV_RES_TYPE_ID 10)
+    set(KV_RES_TYPE_NAME "")
+  elseif(ARG_TYPE MATCHES "^[0-9]+$")
+    set(KV_RES_TYPE_ID ${ARG_TYPE})
+    set(KV_RES_TYPE_NAME "")
+  elseif(ARG_TYPE MATCHES "^[A-Za-z0-9_]+$")
+    set(KV_RES_TYPE_ID 0)
+    set(KV_RES_TYPE_NAME "${ARG_TYPE}")
+  else()
+    message(FATAL_ERROR "kv_add_resource: resource type '${ARG_TYPE}' is not RT_RCDATA, a number or a name")
+  endif()
+  get_filename_component(file "${ARG_FILE}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(file MATCHES "[\"\\\\\n]")
+    message(FATAL_ERROR "kv_add_resource: the path '${file}' cannot be named in an .incbin directive")
+  endif()
+  string(MAKE_C_IDENTIFIER "${target}_${ARG_TYPE}_${ARG_NAME}" KV_RES_ID)
+  set(KV_RES_NAME "${ARG_NAME}")
+  set(KV_RES_FILE "${file}")
+  set(asm "${CMAKE_CURRENT_BINARY_DIR}/kv_resources/${KV_RES_ID}.S")
+  # The payload starts and ends on page boundaries so that the pages it occupies hold nothing else: the
+  # extraction releases them with madvise once written.
+  file(CONFIGURE OUTPUT "${asm}" @ONLY CONTENT [=[
+  .section .rodata.kv_res.@KV_RES_ID@,"a",@progbits
+  .balign 4096
+kv_res_@KV_RES_ID@_begin:
+  .incbin "@KV_RES_FILE@"
+kv_res_@KV_RES_ID@_end:
+  .balign 4096
+
+  .section .rodata.kv_res_names,"a",@progbits
+kv_res_@KV_RES_ID@_name:
+  .asciz "@KV_RES_NAME@"
+kv_res_@KV_RES_ID@_type:
+  .asciz "@KV_RES_TYPE_NAME@"
+
+  .section kv_resource_table,"aw",@progbits
+  .balign 8
+  .quad kv_res_@KV_RES_ID@_name
+  .quad @KV_RES_TYPE_ID@
+  .quad kv_res_@KV_RES_ID@_type
+  .quad kv_res_@KV_RES_ID@_begin
+  .quad kv_res_@KV_RES_ID@_end
+
+  .section .note.GNU-stack,"",@progbits
+]=])
+  set_source_files_properties("${asm}" PROPERTIES OBJECT_DEPENDS "${file}")
+  # Listing the payload as a source too makes a payload generated in this folder exist before assembly.
+  target_sources(${target} PRIVATE "${asm}" "${file}")
+endfunction()

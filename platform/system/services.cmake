@@ -1,0 +1,3 @@
+target_sources(kv_system PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/TResourceStream.cpp
+)

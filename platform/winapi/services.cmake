@@ -1,0 +1,5 @@
+target_sources(kv_system PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Process.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Resources.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WinError.cpp
+)
