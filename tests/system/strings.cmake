@@ -1,4 +1,5 @@
 kv_add_gtest(test_system LABEL system
   SOURCES
     UnicodeStringTest.cpp
+    CrtTest.cpp
   LIBS kv_system)
