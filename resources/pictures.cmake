@@ -1,10 +1,10 @@
-# The pages' pictures and the product icon, drawn at build time by our own tool.
+# The pages' pictures and the product icon, drawn at build time by our own tool. The icon's path,
+# KV_PRODUCT_ICON, is set in payloads.cmake, which is included first.
 add_executable(kv-draw-pictures ${CMAKE_CURRENT_LIST_DIR}/pictures/DrawPictures.cpp)
 target_link_libraries(kv-draw-pictures PRIVATE Qt6::Gui)
 set_target_properties(kv-draw-pictures PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/tools)
 
 set(KV_PICTURES_DIR ${CMAKE_CURRENT_BINARY_DIR}/pictures)
-set(KV_PRODUCT_ICON ${CMAKE_CURRENT_BINARY_DIR}/payloads/kelvory.ico)
 # Resource name and file of each picture; the pages load them by these names.
 set(KV_PICTURES
   PICTURE_INSTALLER_ICON installer-icon-32.png

@@ -1,0 +1,34 @@
+# The payloads the setup program installs, and the licence texts.
+#
+# By default the build embeds samples it makes itself: the sample Kelvory program and the uninstaller
+# built here, sample INI defaults and help, and the icon drawn by kv-draw-pictures (pictures.cmake).
+# With KELVORY_PAYLOAD_DIR set, the real product's files are taken from that folder instead:
+#   kelvory.exe    RESOURCE_1  the product's executable
+#   kelvory.ini    RESOURCE_2  its INI defaults
+#   kelvory.chm    RESOURCE_3  its compiled help
+#   uninstall.exe  RESOURCE_4  its uninstaller
+#   kelvory.ico    ICON_1      its icon (type RCICON)
+set(KV_PAYLOADS_SOURCE ${CMAKE_CURRENT_LIST_DIR}/payloads)
+# Drawn by kv-draw-pictures (pictures.cmake).
+set(KV_PRODUCT_ICON ${CMAKE_CURRENT_BINARY_DIR}/payloads/kelvory.ico)
+
+if(KELVORY_PAYLOAD_DIR)
+  foreach(payload kelvory.exe kelvory.ini kelvory.chm uninstall.exe kelvory.ico)
+    if(NOT EXISTS ${KELVORY_PAYLOAD_DIR}/${payload})
+      message(FATAL_ERROR "KELVORY_PAYLOAD_DIR: ${KELVORY_PAYLOAD_DIR}/${payload} is missing")
+    endif()
+  endforeach()
+  kv_add_resource(kv_resources NAME RESOURCE_1 TYPE RT_RCDATA FILE ${KELVORY_PAYLOAD_DIR}/kelvory.exe)
+  kv_add_resource(kv_resources NAME RESOURCE_2 TYPE RT_RCDATA FILE ${KELVORY_PAYLOAD_DIR}/kelvory.ini)
+  kv_add_resource(kv_resources NAME RESOURCE_3 TYPE RT_RCDATA FILE ${KELVORY_PAYLOAD_DIR}/kelvory.chm)
+  kv_add_resource(kv_resources NAME RESOURCE_4 TYPE RT_RCDATA FILE ${KELVORY_PAYLOAD_DIR}/uninstall.exe)
+  kv_add_resource(kv_resources NAME ICON_1 TYPE RCICON FILE ${KELVORY_PAYLOAD_DIR}/kelvory.ico)
+else()
+  kv_add_resource(kv_resources NAME RESOURCE_2 TYPE RT_RCDATA FILE ${KV_PAYLOADS_SOURCE}/kelvory-sample.ini)
+  kv_add_resource(kv_resources NAME RESOURCE_3 TYPE RT_RCDATA FILE ${KV_PAYLOADS_SOURCE}/kelvory-help-sample.chm)
+  kv_add_resource(kv_resources NAME ICON_1 TYPE RCICON FILE ${KV_PRODUCT_ICON})
+endif()
+
+# UTF-8 without a byte-order mark, CR LF line ends (kept so by .gitattributes).
+kv_add_resource(kv_resources NAME RESOURCE_100 TYPE RT_RCDATA FILE ${KV_PAYLOADS_SOURCE}/licence-en.txt)
+kv_add_resource(kv_resources NAME RESOURCE_101 TYPE RT_RCDATA FILE ${KV_PAYLOADS_SOURCE}/licence-es.txt)
