@@ -41,7 +41,10 @@ class ScopedEnv {
 class ScopedLocale {
  public:
   explicit ScopedLocale(const char* lang)
-      : all_("LC_ALL", nullptr), numeric_("LC_NUMERIC", nullptr), ctype_("LC_CTYPE", nullptr), lang_("LANG", lang) {}
+      : all_("LC_ALL", nullptr),
+        numeric_("LC_NUMERIC", nullptr),
+        ctype_("LC_CTYPE", nullptr),
+        lang_("LANG", lang) {}
 
  private:
   ScopedEnv all_, numeric_, ctype_, lang_;
@@ -84,4 +87,6 @@ inline std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
   return out;
 }
 
-inline std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+inline std::vector<uint8_t> Bytes(const std::string& text) {
+  return std::vector<uint8_t>(text.begin(), text.end());
+}

@@ -2,4 +2,5 @@ kv_add_gtest(test_system LABEL system
   SOURCES
     UnicodeStringTest.cpp
     CrtTest.cpp
+    SysUtilsTest.cpp
   LIBS kv_system)
