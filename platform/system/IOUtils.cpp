@@ -13,11 +13,6 @@ UnicodeString ExtractFileDir(const UnicodeString& fileName) {
   return fileName.SubString(1, static_cast<int>(at) + 1);
 }
 
-bool IsRooted(const UnicodeString& path) {
-  std::u16string_view view = path.View();
-  return (!view.empty() && view[0] == u'\\') || (view.size() >= 2 && view[1] == u':');
-}
-
 }  // namespace
 
 UnicodeString TPath::GetFileNameWithoutExtension(const UnicodeString& fileName) {
@@ -26,12 +21,6 @@ UnicodeString TPath::GetFileNameWithoutExtension(const UnicodeString& fileName) 
 
 UnicodeString TPath::GetDirectoryName(const UnicodeString& fileName) {
   return ExtractFileDir(fileName);
-}
-
-UnicodeString TPath::Combine(const UnicodeString& path1, const UnicodeString& path2) {
-  if (path1.IsEmpty() || IsRooted(path2)) return path2;
-  if (path2.IsEmpty()) return path1;
-  return IncludeTrailingPathDelimiter(path1) + path2;
 }
 
 UnicodeString TDirectory::GetParent(const UnicodeString& path) {

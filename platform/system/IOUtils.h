@@ -10,8 +10,6 @@ class TPath {
   // The folder part without a closing backslash, except at a drive root: C:\a for C:\a\b.txt, C:\ for
   // C:\b.txt.
   static UnicodeString GetDirectoryName(const UnicodeString& fileName);
-  // path2 when it is rooted or path1 is empty; otherwise path1, one backslash, path2.
-  static UnicodeString Combine(const UnicodeString& path1, const UnicodeString& path2);
 };
 
 class TDirectory {
