@@ -3,4 +3,5 @@ kv_add_gtest(test_system LABEL system
     UnicodeStringTest.cpp
     CrtTest.cpp
     SysUtilsTest.cpp
+    EncodingTest.cpp
   LIBS kv_system)
