@@ -1,4 +1,5 @@
 kv_add_gtest(test_lists LABEL lists
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/TLinkedListTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TLinkedListModelTest.cpp
   LIBS kv_util_core)
