@@ -32,3 +32,9 @@ endif()
 # UTF-8 without a byte-order mark, CR LF line ends (kept so by .gitattributes).
 kv_add_resource(kv_resources NAME RESOURCE_100 TYPE RT_RCDATA FILE ${KV_PAYLOADS_SOURCE}/licence-en.txt)
 kv_add_resource(kv_resources NAME RESOURCE_101 TYPE RT_RCDATA FILE ${KV_PAYLOADS_SOURCE}/licence-es.txt)
+
+# The uninstaller's core: the run without the dialog, so the tests can drive it.
+add_library(kv_uninstall_core STATIC
+  ${KV_PAYLOADS_SOURCE}/uninstaller/TRemovalScope.cpp)
+target_include_directories(kv_uninstall_core PUBLIC ${KV_PAYLOADS_SOURCE}/uninstaller)
+target_link_libraries(kv_uninstall_core PUBLIC kv_system)
