@@ -4,4 +4,5 @@ kv_add_gtest(test_system LABEL system
     CrtTest.cpp
     SysUtilsTest.cpp
     EncodingTest.cpp
+    StreamTest.cpp
   LIBS kv_system)
