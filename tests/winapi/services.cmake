@@ -1,5 +1,6 @@
 kv_add_gtest(test_winapi LABEL winapi
   SOURCES
+    RegistryTest.cpp
     ResourcesTest.cpp
   LIBS kv_system)
 kv_add_resource(test_winapi NAME Test_Hello TYPE RT_RCDATA FILE data/hello.txt)

@@ -1,0 +1,483 @@
+#include "RegistryHive.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unicode/uchar.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "DriveMap.h"
+#include "Exception.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::u16string_view kHeader = u"Windows Registry Editor Version 5.00";
+constexpr int kMaxKeyDepth = 512;
+constexpr int kMaxKeyName = 255;
+
+// The registry compares names by simple upper-case mapping, one code unit at a time.
+std::u16string Fold(std::u16string_view s) {
+  std::u16string out(s);
+  for (char16_t& c : out) c = static_cast<char16_t>(u_toupper(c));
+  return out;
+}
+
+bool SameName(const UnicodeString& a, const UnicodeString& b) {
+  return a.Length() == b.Length() && Fold(a.View()) == Fold(b.View());
+}
+
+std::vector<std::u16string> FoldedSegments(const UnicodeString& path) {
+  std::vector<std::u16string> out;
+  std::u16string_view v = path.View();
+  if (v.empty()) return out;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t at = v.find(u'\\', start);
+    out.push_back(
+        Fold(v.substr(start, at == std::u16string_view::npos ? std::u16string_view::npos : at - start)));
+    if (at == std::u16string_view::npos) break;
+    start = at + 1;
+  }
+  return out;
+}
+
+bool IsBelow(const UnicodeString& path, const UnicodeString& ancestor) {
+  const auto p = FoldedSegments(path);
+  const auto a = FoldedSegments(ancestor);
+  return p.size() >= a.size() && std::equal(a.begin(), a.end(), p.begin());
+}
+
+UnicodeString ParentOf(const UnicodeString& path) {
+  const std::u16string_view v = path.View();
+  const std::size_t at = v.rfind(u'\\');
+  return at == std::u16string_view::npos ? UnicodeString() : UnicodeString(v.substr(0, at));
+}
+
+void AppendUtf16Le(std::string& out, std::u16string_view text) {
+  for (char16_t c : text) {
+    out.push_back(static_cast<char>(c & 0xFF));
+    out.push_back(static_cast<char>(c >> 8));
+  }
+}
+
+std::u16string Quoted(std::u16string_view text) {
+  std::u16string out = u"\"";
+  for (char16_t c : text) {
+    if (c == u'\\' || c == u'"') out.push_back(u'\\');
+    out.push_back(c);
+  }
+  out.push_back(u'"');
+  return out;
+}
+
+// A string that a quoted value cannot carry (a line break, a NUL) is written as its REG_SZ bytes.
+bool NeedsHex(std::u16string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char16_t c) { return c == u'\r' || c == u'\n' || c == 0; });
+}
+
+std::u16string HexForm(std::u16string_view text) {
+  static const char16_t* digits = u"0123456789abcdef";
+  std::u16string out = u"hex(1):";
+  std::u16string units(text);
+  units.push_back(0);
+  bool first = true;
+  for (char16_t c : units) {
+    for (int byte : {c & 0xFF, c >> 8}) {
+      if (!first) out.push_back(u',');
+      first = false;
+      out.push_back(digits[byte >> 4]);
+      out.push_back(digits[byte & 15]);
+    }
+  }
+  return out;
+}
+
+class Parser {
+ public:
+  Parser(const UnicodeString& source) : source_(source) {}
+
+  [[noreturn]] void Fail(int line, const UnicodeString& why) const {
+    throw ERegistryException("The registry hive " + source_ + " does not parse at line " +
+                             UnicodeString(std::to_string(line)) + ": " + why);
+  }
+
+  // A quoted name or string starting at pos; pos ends after the closing quote.
+  std::u16string QuotedText(std::u16string_view line, std::size_t& pos, int lineNo) const {
+    std::u16string out;
+    ++pos;
+    while (pos < line.size()) {
+      const char16_t c = line[pos++];
+      if (c == u'"') return out;
+      if (c == u'\\') {
+        if (pos >= line.size() || (line[pos] != u'\\' && line[pos] != u'"'))
+          Fail(lineNo, "bad escape in a string");
+        out.push_back(line[pos++]);
+      } else {
+        out.push_back(c);
+      }
+    }
+    Fail(lineNo, "unterminated string");
+  }
+
+  static bool IsHexList(std::u16string_view v) {
+    return std::all_of(v.begin(), v.end(), [](char16_t c) {
+      return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F') || c == u',' ||
+             c == u' ';
+    });
+  }
+
+  RegistryHive::Value ValueData(std::u16string_view data, int lineNo) const {
+    RegistryHive::Value value;
+    if (!data.empty() && data[0] == u'"') {
+      std::size_t pos = 0;
+      value.data = QuotedText(data, pos, lineNo);
+      if (pos != data.size()) Fail(lineNo, "text after a string value");
+      return value;
+    }
+    if (data == u"-") Fail(lineNo, "a value deletion does not belong in a hive");
+    const std::size_t colon = data.find(u':');
+    if (colon == std::u16string_view::npos) Fail(lineNo, "a value is neither a string nor a typed value");
+    const std::u16string_view type = data.substr(0, colon);
+    const std::u16string_view rest = data.substr(colon + 1);
+    if (type == u"dword") {
+      if (rest.size() != 8 || !IsHexList(rest) || rest.find_first_of(u", ") != std::u16string_view::npos) {
+        Fail(lineNo, "a dword value needs eight hex digits");
+      }
+    } else if (type == u"hex" || (type.size() > 5 && type.substr(0, 4) == u"hex(" && type.back() == u')' &&
+                                  IsHexList(type.substr(4, type.size() - 5)))) {
+      if (!IsHexList(rest)) Fail(lineNo, "a hex value holds other characters than hex bytes");
+      if (type == u"hex(1)") return DecodeString(rest, lineNo);
+    } else {
+      Fail(lineNo, "unknown value type");
+    }
+    value.isString = false;
+    value.data = UnicodeString(data);
+    return value;
+  }
+
+  RegistryHive::Value DecodeString(std::u16string_view hex, int lineNo) const {
+    std::vector<int> bytes;
+    std::size_t i = 0;
+    while (i < hex.size()) {
+      while (i < hex.size() && (hex[i] == u' ' || hex[i] == u',')) ++i;
+      if (i >= hex.size()) break;
+      if (i + 1 >= hex.size()) Fail(lineNo, "odd hex digit");
+      auto digit = [](char16_t c) { return c <= u'9' ? c - u'0' : (c | 0x20) - u'a' + 10; };
+      bytes.push_back(digit(hex[i]) * 16 + digit(hex[i + 1]));
+      i += 2;
+    }
+    if (bytes.size() % 2 != 0) Fail(lineNo, "a string value of an odd number of bytes");
+    std::u16string text;
+    for (std::size_t b = 0; b < bytes.size(); b += 2)
+      text.push_back(static_cast<char16_t>(bytes[b] | bytes[b + 1] << 8));
+    if (!text.empty() && text.back() == 0) text.pop_back();
+    RegistryHive::Value value;
+    value.data = UnicodeString(std::move(text));
+    return value;
+  }
+
+ private:
+  UnicodeString source_;
+};
+
+std::atomic<unsigned> g_tempCounter{0};
+
+class LockFile {
+ public:
+  explicit LockFile(const fs::path& path) {
+    fd_ = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) return;
+    while (flock(fd_, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        close(fd_);
+        fd_ = -1;
+        return;
+      }
+    }
+  }
+  ~LockFile() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+[[noreturn]] void FailWrite(const fs::path& file, int error) {
+  throw ERegistryException("Cannot write the registry hive " + UnicodeString(file.string()) + ": " +
+                           UnicodeString(std::strerror(error)));
+}
+
+}  // namespace
+
+bool NormalizeKeyPath(const UnicodeString& path, UnicodeString& normalized) {
+  std::u16string_view v = path.View();
+  if (!v.empty() && v.back() == u'\\') v.remove_suffix(1);
+  normalized = UnicodeString();
+  if (v.empty()) return true;
+  int depth = 0;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t at = v.find(u'\\', start);
+    const std::u16string_view seg =
+        v.substr(start, at == std::u16string_view::npos ? std::u16string_view::npos : at - start);
+    if (seg.empty() || seg.size() > kMaxKeyName || ++depth > kMaxKeyDepth) return false;
+    // A line break or other control character cannot be named in a hive file's key header.
+    if (std::any_of(seg.begin(), seg.end(), [](char16_t c) { return c < 0x20; })) return false;
+    if (at == std::u16string_view::npos) break;
+    start = at + 1;
+  }
+  normalized = UnicodeString(v);
+  return true;
+}
+
+UnicodeString RegistryHive::RootName(HKEY root) {
+  if (root == HKEY_CURRENT_USER) return "HKEY_CURRENT_USER";
+  if (root == HKEY_LOCAL_MACHINE) return "HKEY_LOCAL_MACHINE";
+  return UnicodeString();
+}
+
+fs::path RegistryHive::FileOf(HKEY root) {
+  return SetupRoot() / "registry" / (RootName(root).ToUtf8() + ".reg");
+}
+
+RegistryHive RegistryHive::Parse(const std::string& bytes, const UnicodeString& rootName,
+                                 const UnicodeString& sourceName) {
+  Parser parser(sourceName);
+  if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
+      static_cast<unsigned char>(bytes[1]) != 0xFE) {
+    parser.Fail(1, "no UTF-16 LE byte-order mark");
+  }
+  if (bytes.size() % 2 != 0) parser.Fail(1, "an odd number of bytes for UTF-16 text");
+  std::u16string text;
+  text.reserve(bytes.size() / 2);
+  for (std::size_t i = 2; i < bytes.size(); i += 2) {
+    text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                         static_cast<unsigned char>(bytes[i + 1]) << 8));
+  }
+  std::vector<std::u16string> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(u'\n', start);
+    if (end == std::u16string::npos) end = text.size();
+    std::u16string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == u'\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+
+  RegistryHive hive;
+  hive.root_ = rootName;
+  if (lines.empty() || lines[0] != kHeader)
+    parser.Fail(1, "the first line is not \"Windows Registry Editor Version 5.00\"");
+  Key* current = nullptr;
+  const std::u16string foldedRoot = Fold(rootName.View());
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const int lineNo = static_cast<int>(i) + 1;
+    std::u16string line = lines[i];
+    while (!line.empty() && (line.back() == u' ' || line.back() == u'\t')) line.pop_back();
+    if (line.empty() || line[0] == u';') continue;
+    if (line[0] == u'[') {
+      if (line.back() != u']') parser.Fail(lineNo, "a key line does not end with ]");
+      std::u16string_view name = std::u16string_view(line).substr(1, line.size() - 2);
+      if (!name.empty() && name[0] == u'-') parser.Fail(lineNo, "a key deletion does not belong in a hive");
+      const std::size_t slash = name.find(u'\\');
+      if (Fold(name.substr(0, slash)) != foldedRoot) parser.Fail(lineNo, "a key outside " + rootName);
+      UnicodeString path;
+      if (!NormalizeKeyPath(
+              slash == std::u16string_view::npos ? UnicodeString() : UnicodeString(name.substr(slash + 1)),
+              path) ||
+          (slash != std::u16string_view::npos && path.IsEmpty())) {
+        parser.Fail(lineNo, "an invalid key name");
+      }
+      current = &hive.CreateKey(path);
+      continue;
+    }
+    std::u16string_view v = line;
+    std::u16string name;
+    std::size_t pos = 0;
+    if (v[0] == u'@') {
+      pos = 1;
+    } else if (v[0] == u'"') {
+      name = parser.QuotedText(v, pos, lineNo);
+      if (name.empty()) parser.Fail(lineNo, "an empty value name (the default value is written @)");
+    } else {
+      parser.Fail(lineNo, "neither a key nor a value");
+    }
+    if (current == nullptr) parser.Fail(lineNo, "a value before the first key");
+    if (pos >= v.size() || v[pos] != u'=') parser.Fail(lineNo, "no = after the value name");
+    std::u16string data(v.substr(pos + 1));
+    // A typed value may continue on the next lines after a trailing backslash.
+    while (!data.empty() && data[0] != u'"' && data.back() == u'\\') {
+      data.pop_back();
+      if (++i >= lines.size()) parser.Fail(lineNo, "a continued value at the end of the file");
+      std::u16string_view next = lines[i];
+      while (!next.empty() && (next[0] == u' ' || next[0] == u'\t')) next.remove_prefix(1);
+      data += next;
+      while (!data.empty() && (data.back() == u' ' || data.back() == u'\t')) data.pop_back();
+    }
+    Value value = parser.ValueData(data, lineNo);
+    value.name = UnicodeString(name);
+    if (Value* existing = FindValue(*current, value.name)) {
+      existing->isString = value.isString;
+      existing->data = value.data;
+    } else {
+      current->values.push_back(std::move(value));
+    }
+  }
+  return hive;
+}
+
+std::string RegistryHive::Serialize() const {
+  std::vector<const Key*> order;
+  for (const Key& k : keys_) order.push_back(&k);
+  std::sort(order.begin(), order.end(),
+            [](const Key* a, const Key* b) { return FoldedSegments(a->path) < FoldedSegments(b->path); });
+  std::u16string text(kHeader);
+  text += u"\r\n\r\n";
+  for (const Key* k : order) {
+    text += u"[";
+    text += root_.View();
+    if (!k->path.IsEmpty()) {
+      text += u"\\";
+      text += k->path.View();
+    }
+    text += u"]\r\n";
+    for (const Value& v : k->values) {
+      text += v.name.IsEmpty() ? std::u16string(u"@") : Quoted(v.name.View());
+      text += u"=";
+      if (!v.isString) {
+        text += v.data.View();
+      } else if (NeedsHex(v.data.View())) {
+        text += HexForm(v.data.View());
+      } else {
+        text += Quoted(v.data.View());
+      }
+      text += u"\r\n";
+    }
+    text += u"\r\n";
+  }
+  std::string bytes = "\xFF\xFE";
+  AppendUtf16Le(bytes, text);
+  return bytes;
+}
+
+RegistryHive RegistryHive::Load(const fs::path& file, const UnicodeString& rootName) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::error_code ec;
+    if (!fs::exists(file, ec) && !ec) {
+      RegistryHive empty;
+      empty.root_ = rootName;
+      return empty;
+    }
+    throw ERegistryException("Cannot read the registry hive " + UnicodeString(file.string()));
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  if (in.bad()) throw ERegistryException("Cannot read the registry hive " + UnicodeString(file.string()));
+  return Parse(bytes, rootName, UnicodeString(file.string()));
+}
+
+void RegistryHive::Update(const fs::path& file, const UnicodeString& rootName,
+                          const std::function<bool(RegistryHive&)>& change) {
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  if (ec) FailWrite(file, ec.value());
+  LockFile lock(fs::path(file.string() + ".lock"));
+  if (!lock.Held()) FailWrite(file, errno);
+  RegistryHive hive = Load(file, rootName);
+  if (!change(hive)) return;
+  const std::string bytes = hive.Serialize();
+
+  const fs::path temp =
+      file.string() + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(g_tempCounter++);
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) FailWrite(file, errno);
+  std::size_t done = 0;
+  int error = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (error == 0 && fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && rename(temp.c_str(), file.c_str()) != 0) error = errno;
+  if (error != 0) {
+    unlink(temp.c_str());
+    FailWrite(file, error);
+  }
+  const int dir = open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+}
+
+RegistryHive::Key* RegistryHive::FindKey(const UnicodeString& path) {
+  for (Key& k : keys_) {
+    if (SameName(k.path, path)) return &k;
+  }
+  return nullptr;
+}
+
+const RegistryHive::Key* RegistryHive::FindKey(const UnicodeString& path) const {
+  return const_cast<RegistryHive*>(this)->FindKey(path);
+}
+
+RegistryHive::Key& RegistryHive::CreateKey(const UnicodeString& path) {
+  if (Key* k = FindKey(path)) return *k;
+  if (!path.IsEmpty()) {
+    const UnicodeString parent = ParentOf(path);
+    if (!parent.IsEmpty()) CreateKey(parent);
+  }
+  keys_.push_back(Key{path, {}});
+  return keys_.back();
+}
+
+bool RegistryHive::DeleteKey(const UnicodeString& path) {
+  if (FindKey(path) == nullptr) return false;
+  std::erase_if(keys_, [&](const Key& k) { return IsBelow(k.path, path); });
+  return true;
+}
+
+RegistryHive::Value* RegistryHive::FindValue(Key& key, const UnicodeString& name) {
+  for (Value& v : key.values) {
+    if (SameName(v.name, name)) return &v;
+  }
+  return nullptr;
+}
+
+const RegistryHive::Value* RegistryHive::FindValue(const Key& key, const UnicodeString& name) {
+  return FindValue(const_cast<Key&>(key), name);
+}
+
+void RegistryHive::SetString(Key& key, const UnicodeString& name, const UnicodeString& text) {
+  if (Value* v = FindValue(key, name)) {
+    v->isString = true;
+    v->data = text;
+    return;
+  }
+  key.values.push_back(Value{name, true, text});
+}
+
+bool RegistryHive::DeleteValue(Key& key, const UnicodeString& name) {
+  const auto before = key.values.size();
+  std::erase_if(key.values, [&](const Value& v) { return SameName(v.name, name); });
+  return key.values.size() != before;
+}
