@@ -5,4 +5,5 @@ kv_add_gtest(test_system LABEL system
     SysUtilsTest.cpp
     EncodingTest.cpp
     StreamTest.cpp
+    TStringsTest.cpp
   LIBS kv_system)
