@@ -1,0 +1,5 @@
+kv_add_gtest(test_util LABEL util
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/XorStringsTest.cpp
+  LIBS kv_util_core
+  ENV LANG=en_US.UTF-8)
