@@ -1,0 +1,263 @@
+#include "ShellExecute.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "DriveMap.h"
+#include "Environment.h"
+#include "Process.h"
+#include "WinError.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kDone = 42;
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kAccessDenied = 5;
+constexpr int kNoAssociation = 31;
+
+HINSTANCE Result(int value) {
+  return reinterpret_cast<HINSTANCE>(static_cast<std::intptr_t>(value));
+}
+
+std::u16string AsciiLower(std::u16string_view s) {
+  std::u16string out(s);
+  for (char16_t& c : out) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+  }
+  return out;
+}
+
+bool IsUrl(const UnicodeString& text) {
+  const std::u16string lower = AsciiLower(text.View());
+  return lower.starts_with(u"http:") || lower.starts_with(u"https:") || lower.starts_with(u"mailto:");
+}
+
+// The user who asked for elevation, when this process was elevated through pkexec: programs it opens run
+// as that user, so a desktop program started after an elevated install leaves no root-owned files behind.
+std::optional<uid_t> ElevatingUser() {
+  if (geteuid() != 0) return std::nullopt;
+  const char* value = std::getenv("PKEXEC_UID");
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  char* end = nullptr;
+  const unsigned long uid = std::strtoul(value, &end, 10);
+  if (*end != '\0' || uid == 0) return std::nullopt;
+  return static_cast<uid_t>(uid);
+}
+
+std::string FindInPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    const fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
+    if (!candidate.parent_path().empty() && access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    start = end + 1;
+  }
+  return name;
+}
+
+int XdgOpen(const std::string& target) {
+  HostProgram program;
+  program.runAsUser = ElevatingUser();
+  program.argv = {program.runAsUser ? FindInPath("xdg-open") : std::string("xdg-open"), target};
+  StartedProgram started;
+  const int error = StartHostProgram(program, &started);
+  if (error == ENOENT) return kNoAssociation;
+  if (error != 0) return ShellExecuteErrorFromErrno(error);
+  // xdg-open answers quickly when it hands the target to a desktop; some handlers keep it running, and a
+  // program still running after a while has been started.
+  const std::optional<int> status = started.WaitExit(std::chrono::seconds(5));
+  if (!status || (WIFEXITED(*status) && WEXITSTATUS(*status) == 0)) return kDone;
+  if (WIFEXITED(*status) && WEXITSTATUS(*status) == 2) return kFileNotFound;
+  return kNoAssociation;
+}
+
+// The working folder: the one given, or the program's folder. 0 or a failure value.
+int WorkingFolder(LPCWSTR directory, const fs::path& program, fs::path* folder) {
+  if (directory == nullptr || *directory == 0) {
+    *folder = program.parent_path();
+    return 0;
+  }
+  const auto host = HostPathOf(directory);
+  std::error_code ec;
+  if (!host || !fs::is_directory(*host, ec)) return kPathNotFound;
+  *folder = *host;
+  return 0;
+}
+
+std::vector<std::string> Arguments(LPCWSTR parameters) {
+  std::vector<std::string> args;
+  if (parameters == nullptr) return args;
+  for (const UnicodeString& a : SplitCommandLine(parameters)) args.push_back(a.ToUtf8());
+  return args;
+}
+
+int StartDirectly(const fs::path& program, LPCWSTR parameters, LPCWSTR directory, bool asElevatingUser) {
+  HostProgram p;
+  if (const int failure = WorkingFolder(directory, program, &p.workingDir)) return failure;
+  p.argv.push_back(program.string());
+  for (std::string& a : Arguments(parameters)) p.argv.push_back(std::move(a));
+  if (asElevatingUser) p.runAsUser = ElevatingUser();
+  StartedProgram started;
+  const int error = StartHostProgram(p, &started);
+  return error == 0 ? kDone : ShellExecuteErrorFromErrno(error);
+}
+
+// The variables an elevated process needs to see the same display, language and emulated machine.
+std::vector<std::string> ElevatedEnvironment() {
+  std::vector<std::string> env;
+  env.push_back("SETUP_ROOT=" + SetupRoot().string());
+  for (const char* name : {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM",
+                           "LANG", "LANGUAGE"}) {
+    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+  }
+  if (std::getenv("DISPLAY") && !std::getenv("XAUTHORITY") && std::getenv("HOME")) {
+    const fs::path cookie = fs::path(std::getenv("HOME")) / ".Xauthority";
+    if (access(cookie.c_str(), R_OK) == 0) env.push_back("XAUTHORITY=" + cookie.string());
+  }
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::string_view(*e).starts_with("LC_")) env.emplace_back(*e);
+  }
+  for (const auto& [name, value] : WindowsVariables()) {
+    if (name.IsEmpty() || name.Pos("=") != 0) continue;
+    env.push_back(name.ToUtf8() + "=" + value.ToUtf8());
+  }
+  return env;
+}
+
+int RunAsThroughPkexec(const fs::path& program, LPCWSTR parameters, LPCWSTR directory) {
+  fs::path folder;
+  if (const int failure = WorkingFolder(directory, program, &folder)) return failure;
+  // env would take a program path holding '=' for one more variable.
+  if (program.string().find('=') != std::string::npos) return kFileNotFound;
+  HostProgram p;
+  p.argv = {"pkexec", "/usr/bin/env", "--chdir=" + folder.string()};
+  for (std::string& v : ElevatedEnvironment()) p.argv.push_back(std::move(v));
+  p.argv.push_back(program.string());
+  for (std::string& a : Arguments(parameters)) p.argv.push_back(std::move(a));
+
+  // pkexec marks every inherited descriptor above stderr close-on-exec before it starts the program, so
+  // the end of this pipe shows the moment pkexec either started the program or gave up; its exit status
+  // then tells the two apart. Waiting for the pipe rather than for a fixed time lets the user take as
+  // long as needed in the authentication dialog.
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return ShellExecuteErrorFromErrno(errno);
+  p.inheritFd = pipeFds[1];
+  StartedProgram started;
+  const int error = StartHostProgram(p, &started);
+  close(pipeFds[1]);
+  if (error != 0) {
+    close(pipeFds[0]);
+    return error == ENOENT ? kAccessDenied : ShellExecuteErrorFromErrno(error);
+  }
+  char byte;
+  while (true) {
+    const ssize_t n = read(pipeFds[0], &byte, 1);
+    if (n == 0 || (n < 0 && errno != EINTR)) break;
+  }
+  close(pipeFds[0]);
+  const std::optional<int> status = started.WaitExit(std::chrono::milliseconds(500));
+  if (status && WIFEXITED(*status) && (WEXITSTATUS(*status) == 126 || WEXITSTATUS(*status) == 127)) {
+    return kAccessDenied;
+  }
+  return kDone;
+}
+
+// 0 when the file exists, else the failure value for a missing file or folder.
+int Locate(const UnicodeString& file, fs::path* host) {
+  if (file.IsEmpty()) return kFileNotFound;
+  const auto mapped = HostPathOf(file);
+  if (!mapped) return kPathNotFound;
+  std::error_code ec;
+  if (!fs::exists(*mapped, ec))
+    return fs::is_directory(mapped->parent_path(), ec) ? kFileNotFound : kPathNotFound;
+  *host = fs::absolute(*mapped, ec);
+  return 0;
+}
+
+int Execute(LPCWSTR verbText, LPCWSTR fileText, LPCWSTR parameters, LPCWSTR directory) {
+  const std::u16string verb = verbText ? AsciiLower(verbText) : std::u16string();
+  const UnicodeString file = fileText ? UnicodeString(fileText) : UnicodeString();
+  if (verb.empty() || verb == u"open") {
+    if (IsUrl(file)) return XdgOpen(file.ToUtf8());
+    fs::path host;
+    if (const int failure = Locate(file, &host)) return failure;
+    std::error_code ec;
+    if (fs::is_regular_file(host, ec) && IsHostProgramName(host)) {
+      return StartDirectly(host, parameters, directory, true);
+    }
+    return XdgOpen(host.string());
+  }
+  if (verb == u"runas") {
+    fs::path host;
+    if (const int failure = Locate(file, &host)) return failure;
+    if (geteuid() == 0) return StartDirectly(host, parameters, directory, false);
+    return RunAsThroughPkexec(host, parameters, directory);
+  }
+  return kNoAssociation;
+}
+
+}  // namespace
+
+HINSTANCE ShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, int) {
+  return Result(Execute(verb, file, parameters, directory));
+}
+
+std::vector<UnicodeString> SplitCommandLine(const UnicodeString& parameters) {
+  std::vector<UnicodeString> args;
+  const std::u16string_view s = parameters.View();
+  std::size_t i = 0;
+  while (true) {
+    while (i < s.size() && (s[i] == u' ' || s[i] == u'\t')) ++i;
+    if (i >= s.size()) break;
+    std::u16string arg;
+    bool quoted = false;
+    while (i < s.size() && (quoted || (s[i] != u' ' && s[i] != u'\t'))) {
+      if (s[i] == u'\\') {
+        std::size_t backslashes = 0;
+        while (i < s.size() && s[i] == u'\\') {
+          ++backslashes;
+          ++i;
+        }
+        if (i < s.size() && s[i] == u'"') {
+          arg.append(backslashes / 2, u'\\');
+          if (backslashes % 2 == 1) {
+            arg.push_back(u'"');
+            ++i;
+          }
+        } else {
+          arg.append(backslashes, u'\\');
+        }
+      } else if (s[i] == u'"') {
+        ++i;
+        // Inside quotes, a doubled quote is one literal quote and ends the quoted part.
+        if (quoted && i < s.size() && s[i] == u'"') {
+          arg.push_back(u'"');
+          ++i;
+          quoted = false;
+        } else {
+          quoted = !quoted;
+        }
+      } else {
+        arg.push_back(s[i++]);
+      }
+    }
+    args.emplace_back(std::move(arg));
+  }
+  return args;
+}
