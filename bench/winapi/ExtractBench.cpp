@@ -1,0 +1,105 @@
+// Extracting a 64 MiB embedded payload with TResourceStream::SaveToFile against cp of the same bytes, and
+// the growth of the peak resident memory during the extraction.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "DriveMap.h"
+#include "Environment.h"
+#include "Resources.h"
+#include "TResourceStream.h"
+
+extern char** environ;
+
+namespace {
+
+std::filesystem::path g_folder;
+
+long PeakResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+void Extract(benchmark::State& state) {
+  for (auto _ : state) {
+    TResourceStream stream(HInstance, "BENCH_PAYLOAD", RT_RCDATA);
+    stream.SaveToFile("C:\\bench\\extracted.bin");
+  }
+  state.SetBytesProcessed(state.iterations() * (int64_t{64} << 20));
+}
+
+void CopyWithCp(benchmark::State& state) {
+  const std::string target = (g_folder / "copied.bin").string();
+  for (auto _ : state) {
+    const char* argv[] = {"cp", KV_BENCH_PAYLOAD, target.c_str(), nullptr};
+    pid_t pid;
+    if (posix_spawnp(&pid, "cp", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+      state.SkipWithError("cannot start cp");
+      return;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("cp failed");
+  }
+  state.SetBytesProcessed(state.iterations() * (int64_t{64} << 20));
+}
+
+BENCHMARK(CopyWithCp)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(Extract)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// Keeps the mean time per benchmark so the ratio can be printed after the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string pattern = (std::filesystem::path(KV_BENCH_PAYLOAD).parent_path() / "bench-XXXXXX").string();
+  g_folder = mkdtemp(pattern.data());
+  setenv("SETUP_ROOT", g_folder.c_str(), 1);
+  ResetEnvironment();
+  std::filesystem::create_directories(g_folder / "drive_c" / "bench");
+
+  // The resident-memory figure comes first, from a process that has not touched the payload yet.
+  const long before = PeakResidentKiB();
+  {
+    TResourceStream stream(HInstance, "BENCH_PAYLOAD", RT_RCDATA);
+    stream.SaveToFile("C:\\bench\\extracted.bin");
+  }
+  const long growth = PeakResidentKiB() - before;
+
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  const double extract = reporter.times["Extract/min_time:2.000/real_time"];
+  const double cp = reporter.times["CopyWithCp/min_time:2.000/real_time"];
+  if (extract > 0 && cp > 0)
+    std::printf("extraction / cp time ratio: %.2f (target below 1.5)\n", extract / cp);
+  std::printf("peak resident growth / payload size: %.3f (%ld KiB for 65536 KiB; target below 1)\n",
+              growth / 65536.0, growth);
+  std::filesystem::remove_all(g_folder);
+  return 0;
+}
