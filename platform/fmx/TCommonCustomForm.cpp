@@ -1,0 +1,413 @@
+#include "TCommonCustomForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <functional>
+
+#include "Exception.h"
+#include "Resources.h"
+#include "TApplication.h"
+#include "TClassBuilder.h"
+#include "TControl.h"
+#include "TFormReader.h"
+#include "TStyleBook.h"
+#include "TStyledControl.h"
+#include "private/FmxPrivate.h"
+
+// The form's top-level window: hands the window system's requests to the form.
+class TFormWindow : public QWidget {
+ public:
+  explicit TFormWindow(TCommonCustomForm* form) : form_(form) {}
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    // The form decides (OnClose); the window never closes on its own.
+    event->ignore();
+    Guarded([this] { form_->WindowCloseRequested(); });
+  }
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate) {
+      Guarded([this] { form_->WindowActivated(); });
+    } else if (event->type() == QEvent::WindowDeactivate) {
+      Guarded([this] { form_->WindowDeactivated(); });
+    }
+    return QWidget::event(event);
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    form_->WindowResized(width(), height());
+  }
+
+ private:
+  TCommonCustomForm* form_;
+};
+
+QWidget* FormWidgetOf(const TCommonCustomForm* form) {
+  return form->Impl()->window;
+}
+
+TWinWindowHandle* WindowHandleToPlatform(TWindowHandle* handle) {
+  return dynamic_cast<TWinWindowHandle*>(handle);
+}
+
+HWND FormToHWND(TCommonCustomForm* form) {
+  TWinWindowHandle* h = form ? WindowHandleToPlatform(form->Handle()) : nullptr;
+  return h ? h->Wnd : nullptr;
+}
+
+namespace {
+
+const std::vector<std::pair<TFormPosition, const char*>> kPositionNames = {
+    {TFormPosition::Designed, "Designed"},
+    {TFormPosition::Default, "Default"},
+    {TFormPosition::DefaultPosOnly, "DefaultPosOnly"},
+    {TFormPosition::DefaultSizeOnly, "DefaultSizeOnly"},
+    {TFormPosition::ScreenCenter, "ScreenCenter"},
+    {TFormPosition::DesktopCenter, "DesktopCenter"},
+    {TFormPosition::MainFormCenter, "MainFormCenter"},
+    {TFormPosition::OwnerFormCenter, "OwnerFormCenter"}};
+
+const std::vector<std::pair<TFmxFormBorderStyle, const char*>> kBorderNames = {
+    {TFmxFormBorderStyle::None, "None"},
+    {TFmxFormBorderStyle::Single, "Single"},
+    {TFmxFormBorderStyle::Sizeable, "Sizeable"},
+    {TFmxFormBorderStyle::ToolWindow, "ToolWindow"},
+    {TFmxFormBorderStyle::SizeToolWin, "SizeToolWin"}};
+
+void ForEachControl(TFmxObject* parent, const std::function<void(TControl*)>& visit) {
+  for (int i = 0; i < parent->ChildrenCount(); ++i) {
+    if (auto* c = dynamic_cast<TControl*>(parent->Children(i))) {
+      visit(c);
+      ForEachControl(c, visit);
+    }
+  }
+}
+
+}  // namespace
+
+TCommonCustomForm::TCommonCustomForm(TComponent* AOwner)
+    : TFmxObject(AOwner), impl_(std::make_unique<TFormImpl>()), padding_(std::make_unique<TBounds>()) {
+  EnsureQtApplication();
+  impl_->window = new TFormWindow(this);
+  impl_->window->resize(clientWidth_, clientHeight_);
+  padding_->OnChange = [this] { Realign(); };
+}
+
+TCommonCustomForm::~TCommonCustomForm() {
+  Destroying();
+  if (OnDestroy) Guarded([this] { OnDestroy(this); });
+  for (QEventLoop* loop : impl_->loops) loop->quit();
+  // The controls go first, while the window they sit in still exists.
+  DestroyComponents();
+  while (ChildrenCount() > 0) Children(ChildrenCount() - 1)->SetParent(nullptr);
+  if (Application) Application->FormDestroyed(this);
+  delete impl_->window;
+  impl_->window = nullptr;
+}
+
+const TClassInfo& TCommonCustomForm::StaticClassInfo() {
+  static TClassInfo& info = []() -> TClassInfo& {
+    auto c = RegisterFmxClass<TCommonCustomForm, TFmxObject>("TCommonCustomForm");
+    c.String("Caption", &TCommonCustomForm::Caption, &TCommonCustomForm::SetCaption);
+    c.Int("ClientWidth", &TCommonCustomForm::ClientWidth, &TCommonCustomForm::SetClientWidth);
+    c.Int("ClientHeight", &TCommonCustomForm::ClientHeight, &TCommonCustomForm::SetClientHeight);
+    c.Int("Left", &TCommonCustomForm::Left, &TCommonCustomForm::SetLeft);
+    c.Int("Top", &TCommonCustomForm::Top, &TCommonCustomForm::SetTop);
+    c.Enum("Position", &TCommonCustomForm::Position, &TCommonCustomForm::SetPosition, kPositionNames,
+           TFormPosition::DefaultPosOnly);
+    c.Enum("BorderStyle", &TCommonCustomForm::BorderStyle, &TCommonCustomForm::SetBorderStyle, kBorderNames,
+           TFmxFormBorderStyle::Sizeable);
+    c.Object("Padding", &TCommonCustomForm::Padding);
+    c.Reference<TStyleBook>("StyleBook", &TCommonCustomForm::StyleBook, &TCommonCustomForm::SetStyleBook);
+    c.Event("OnCreate", &TCommonCustomForm::OnCreate);
+    c.Event("OnDestroy", &TCommonCustomForm::OnDestroy);
+    c.Event("OnShow", &TCommonCustomForm::OnShow);
+    c.Event("OnHide", &TCommonCustomForm::OnHide);
+    c.Event("OnActivate", &TCommonCustomForm::OnActivate);
+    c.Event("OnDeactivate", &TCommonCustomForm::OnDeactivate);
+    c.Event("OnClose", &TCommonCustomForm::OnClose);
+    return c.Info();
+  }();
+  return info;
+}
+
+void TCommonCustomForm::SetCaption(const UnicodeString& caption) {
+  caption_ = caption;
+  impl_->window->setWindowTitle(ToQString(caption));
+}
+
+void TCommonCustomForm::SetClientWidth(int w) {
+  clientWidth_ = std::max(0, w);
+  impl_->window->resize(clientWidth_, clientHeight_);
+  SetBorderStyle(borderStyle_);
+  Realign();
+}
+
+void TCommonCustomForm::SetClientHeight(int h) {
+  clientHeight_ = std::max(0, h);
+  impl_->window->resize(clientWidth_, clientHeight_);
+  SetBorderStyle(borderStyle_);
+  Realign();
+}
+
+void TCommonCustomForm::SetLeft(int x) {
+  left_ = x;
+  impl_->window->move(left_, top_);
+}
+
+void TCommonCustomForm::SetTop(int y) {
+  top_ = y;
+  impl_->window->move(left_, top_);
+}
+
+void TCommonCustomForm::SetBorderStyle(TFmxFormBorderStyle style) {
+  borderStyle_ = style;
+  QWidget* w = impl_->window;
+  bool fixed = style == TFmxFormBorderStyle::Single || style == TFmxFormBorderStyle::ToolWindow ||
+               style == TFmxFormBorderStyle::None;
+  if (fixed) {
+    w->setFixedSize(clientWidth_, clientHeight_);
+  } else {
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+  bool wasVisible = w->isVisible();
+  Qt::WindowFlags flags = Qt::Window;
+  if (style == TFmxFormBorderStyle::None) flags |= Qt::FramelessWindowHint;
+  if (style == TFmxFormBorderStyle::ToolWindow || style == TFmxFormBorderStyle::SizeToolWin)
+    flags |= Qt::Tool;
+  if (w->windowFlags() != flags) {
+    w->setWindowFlags(flags);
+    if (wasVisible) w->show();
+  }
+}
+
+void TCommonCustomForm::SetStyleBook(TStyleBook* book) {
+  if (styleBook_) RemoveFreeNotification(styleBook_);
+  styleBook_ = book;
+  if (styleBook_) FreeNotification(styleBook_);
+}
+
+bool TCommonCustomForm::Visible() const {
+  return impl_->window && impl_->window->isVisible();
+}
+
+void TCommonCustomForm::SetVisible(bool visible) {
+  if (visible) {
+    Show();
+  } else {
+    Hide();
+  }
+}
+
+void TCommonCustomForm::Show() {
+  if (!placed_) PlaceOnScreen();
+  ForEachControl(this, [](TControl* c) {
+    if (auto* s = dynamic_cast<TStyledControl*>(c)) s->ApplyStyleLookup();
+  });
+  Realign();
+  UpdateTabOrder();
+  bool wasVisible = impl_->window->isVisible();
+  impl_->window->show();
+  impl_->window->raise();
+  impl_->window->activateWindow();
+  if (!wasVisible) DoShow();
+}
+
+void TCommonCustomForm::Hide() {
+  if (!impl_->window->isVisible()) return;
+  impl_->window->hide();
+  if (OnHide) OnHide(this);
+}
+
+void TCommonCustomForm::Close() {
+  if (IsModal()) {
+    SetModalResult(mrCancel);
+    return;
+  }
+  TCloseAction action = caHide;
+  DoClose(action);
+  switch (action) {
+    case caNone:
+      return;
+    case caFree:
+      Hide();
+      Release();
+      break;
+    case caMinimize:
+      impl_->window->showMinimized();
+      return;
+    default:
+      Hide();
+  }
+  if (Application && Application->MainForm() == this) Application->Terminate();
+}
+
+TModalResult TCommonCustomForm::ShowModal() {
+  modalResult_ = mrNone;
+  impl_->window->setWindowModality(Qt::ApplicationModal);
+  ++modalDepth_;
+  Show();
+  QEventLoop loop;
+  impl_->loops.push_back(&loop);
+  for (;;) {
+    if (modalResult_ == mrNone && !(Application && Application->Terminated())) loop.exec();
+    if (Application && Application->Terminated() && modalResult_ == mrNone) modalResult_ = mrCancel;
+    if (modalResult_ != mrNone && CloseModal()) break;
+  }
+  impl_->loops.pop_back();
+  --modalDepth_;
+  Hide();
+  impl_->window->setWindowModality(Qt::NonModal);
+  return modalResult_;
+}
+
+bool TCommonCustomForm::CloseModal() {
+  TCloseAction action = caHide;
+  DoClose(action);
+  if (action == caNone) {
+    modalResult_ = mrNone;
+    return false;
+  }
+  return true;
+}
+
+void TCommonCustomForm::SetModalResult(TModalResult result) {
+  modalResult_ = result;
+  if (result != mrNone && !impl_->loops.empty()) impl_->loops.back()->quit();
+}
+
+bool TCommonCustomForm::Active() const {
+  return impl_->window->isActiveWindow();
+}
+
+void TCommonCustomForm::Release() {
+  QTimer::singleShot(0, QApplication::instance(), [this] { delete this; });
+}
+
+TControl* TCommonCustomForm::ActiveControl() const {
+  QWidget* focus = impl_->window->focusWidget();
+  if (!focus) return nullptr;
+  TControl* found = nullptr;
+  ForEachControl(const_cast<TCommonCustomForm*>(this), [&](TControl* c) {
+    if (c->Impl()->widget == focus) found = c;
+  });
+  return found;
+}
+
+void TCommonCustomForm::SetActiveControl(TControl* control) {
+  if (control) control->SetFocus();
+}
+
+TWindowHandle* TCommonCustomForm::Handle() const {
+  auto* self = const_cast<TCommonCustomForm*>(this);
+  if (!self->handle_)
+    self->handle_ = std::make_unique<TWinWindowHandle>(reinterpret_cast<HWND>(impl_->window->winId()));
+  return handle_.get();
+}
+
+void TCommonCustomForm::LoadFormResource() {
+  UnicodeString name = ClassName().UpperCase();
+  auto data = FindResourceData(name, RT_RCDATA);
+  if (!data) throw EResNotFound(UnicodeString("Resource ") + name + " not found");
+  std::string text(reinterpret_cast<const char*>(data->data()), data->size());
+  LoadFromText(UnicodeString::FromUtf8(text), name);
+}
+
+void TCommonCustomForm::LoadFromText(const UnicodeString& text, const UnicodeString& sourceName) {
+  TFormReader::ReadRoot(this, text, sourceName);
+  DoCreate();
+}
+
+void TCommonCustomForm::LoadFromStream(TStream* stream, const UnicodeString& sourceName) {
+  LoadFromText(TFormReader::TextOf(stream), sourceName);
+}
+
+void TCommonCustomForm::Realign() {
+  TControl::AlignChildren(this, clientWidth_, clientHeight_, padding_.get());
+}
+
+void TCommonCustomForm::WindowCloseRequested() {
+  Close();
+}
+
+void TCommonCustomForm::WindowActivated() {
+  if (OnActivate) OnActivate(this);
+}
+
+void TCommonCustomForm::WindowDeactivated() {
+  if (OnDeactivate) OnDeactivate(this);
+}
+
+void TCommonCustomForm::WindowResized(int w, int h) {
+  if (w == clientWidth_ && h == clientHeight_) return;
+  clientWidth_ = w;
+  clientHeight_ = h;
+  Realign();
+}
+
+void TCommonCustomForm::DoCreate() {
+  if (OnCreate) OnCreate(this);
+}
+
+void TCommonCustomForm::DoShow() {
+  if (OnShow) OnShow(this);
+}
+
+void TCommonCustomForm::DoClose(TCloseAction& action) {
+  if (OnClose) OnClose(this, action);
+}
+
+void TCommonCustomForm::ChildAdded(TFmxObject* child) {
+  TFmxObject::ChildAdded(child);
+  Realign();
+}
+
+void TCommonCustomForm::Notification(TComponent* component, TOperation operation) {
+  TFmxObject::Notification(component, operation);
+  if (operation == TOperation::opRemove && component == styleBook_) styleBook_ = nullptr;
+}
+
+void TCommonCustomForm::PlaceOnScreen() {
+  placed_ = true;
+  QWidget* w = impl_->window;
+  QRect area;
+  TCommonCustomForm* over = nullptr;
+  if (position_ == TFormPosition::MainFormCenter && Application) over = Application->MainForm();
+  if (position_ == TFormPosition::OwnerFormCenter) over = dynamic_cast<TCommonCustomForm*>(Owner());
+  if (over && over != this && over->Visible()) {
+    area = over->impl_->window->geometry();
+  } else if (position_ == TFormPosition::ScreenCenter || position_ == TFormPosition::DesktopCenter ||
+             position_ == TFormPosition::MainFormCenter || position_ == TFormPosition::OwnerFormCenter) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
+  }
+  if (area.isValid()) {
+    left_ = area.x() + (area.width() - clientWidth_) / 2;
+    top_ = area.y() + (area.height() - clientHeight_) / 2;
+  }
+  w->move(left_, top_);
+}
+
+void TCommonCustomForm::UpdateTabOrder() {
+  std::vector<QWidget*> chain;
+  std::function<void(TFmxObject*)> walk = [&](TFmxObject* parent) {
+    std::vector<TControl*> controls;
+    for (int i = 0; i < parent->ChildrenCount(); ++i)
+      if (auto* c = dynamic_cast<TControl*>(parent->Children(i))) controls.push_back(c);
+    std::stable_sort(controls.begin(), controls.end(), [](TControl* a, TControl* b) {
+      unsigned ka = static_cast<unsigned>(a->TabOrder());
+      unsigned kb = static_cast<unsigned>(b->TabOrder());
+      return ka < kb;
+    });
+    for (TControl* c : controls) {
+      chain.push_back(WidgetOf(c));
+      walk(c);
+    }
+  };
+  walk(this);
+  for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}

@@ -1,0 +1,67 @@
+#include "TCustomTreeView.h"
+
+#include <QTreeWidget>
+
+#include "Exception.h"
+#include "TClassBuilder.h"
+#include "TTreeViewItem.h"
+#include "private/FmxPrivate.h"
+
+TCustomTreeView::TCustomTreeView(TComponent* AOwner) : TStyledControl(AOwner) {
+  auto* tree = new QTreeWidget();
+  tree->setHeaderHidden(true);
+  InstallWidget(this, tree);
+  QObject::connect(tree, &QTreeWidget::itemChanged, [this](QTreeWidgetItem* item, int) {
+    auto* owner = static_cast<TTreeViewItem*>(item->data(0, Qt::UserRole).value<void*>());
+    if (owner) owner->SetIsChecked(item->checkState(0) == Qt::Checked);
+  });
+  SetCanFocus(true);
+  SetBounds(0, 0, 120, 100);
+}
+
+const TClassInfo& TCustomTreeView::StaticClassInfo() {
+  static TClassInfo& info = []() -> TClassInfo& {
+    auto c = RegisterFmxClass<TCustomTreeView, TStyledControl>("TCustomTreeView");
+    c.Bool("ShowCheckboxes", &TCustomTreeView::ShowCheckboxes, &TCustomTreeView::SetShowCheckboxes, false);
+    c.Event("OnChangeCheck", &TCustomTreeView::OnChangeCheck);
+    return c.Info();
+  }();
+  return info;
+}
+
+int TCustomTreeView::Count() const {
+  int n = 0;
+  for (int i = 0; i < ChildrenCount(); ++i)
+    if (dynamic_cast<TTreeViewItem*>(Children(i))) ++n;
+  return n;
+}
+
+TTreeViewItem* TCustomTreeView::GetTreeItem(int index) const {
+  int n = 0;
+  for (int i = 0; i < ChildrenCount(); ++i) {
+    if (auto* item = dynamic_cast<TTreeViewItem*>(Children(i))) {
+      if (n == index) return item;
+      ++n;
+    }
+  }
+  return nullptr;
+}
+
+void TCustomTreeView::SetShowCheckboxes(bool value) {
+  showCheckboxes_ = value;
+}
+
+TTreeViewItem* TCustomTreeView::Selected() const {
+  auto* tree = static_cast<QTreeWidget*>(WidgetOf(this));
+  QTreeWidgetItem* current = tree->currentItem();
+  return current ? static_cast<TTreeViewItem*>(current->data(0, Qt::UserRole).value<void*>()) : nullptr;
+}
+
+UnicodeString TCustomTreeView::DefaultStyleLookupName() const {
+  return "treeviewstyle";
+}
+
+void TCustomTreeView::CheckChild(TFmxObject* child) {
+  if (!dynamic_cast<TTreeViewItem*>(child) && !dynamic_cast<TControl*>(child))
+    throw EInvalidOperation(UnicodeString("A tree view cannot hold a ") + child->ClassName());
+}

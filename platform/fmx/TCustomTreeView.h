@@ -1,0 +1,32 @@
+#pragma once
+
+#include "TClosure.h"
+#include "TStyledControl.h"
+
+class TTreeViewItem;
+
+// A tree of TTreeViewItem entries with check boxes.
+class TCustomTreeView : public TStyledControl {
+ public:
+  explicit TCustomTreeView(TComponent* AOwner);
+  static const TClassInfo& StaticClassInfo();
+
+  // The number of top-level items.
+  int Count() const;
+  // The top-level item at index, or null.
+  TTreeViewItem* GetTreeItem(int index) const;
+  TTreeViewItem* ItemByIndex(int index) const { return GetTreeItem(index); }
+  bool ShowCheckboxes() const { return showCheckboxes_; }
+  void SetShowCheckboxes(bool value);
+  TTreeViewItem* Selected() const;
+
+  // Runs when an item's IsChecked changes (Sender is the item).
+  TNotifyEvent OnChangeCheck;
+  UnicodeString DefaultStyleLookupName() const override;
+
+ protected:
+  void CheckChild(TFmxObject* child) override;
+
+ private:
+  bool showCheckboxes_ = false;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "UnicodeString.h"
+
+// Synchronous dialogs: each returns once the user has closed the dialog.
+class TDialogServiceSync {
+ public:
+  static void ShowMessage(const UnicodeString& message);
+};
+
+// Shows the host's folder dialog with caption as its title, starting at the folder root names (a Windows
+// path). True with the chosen folder, in its Windows form, in directory; false when cancelled.
+bool SelectDirectory(const UnicodeString& caption, const UnicodeString& root, UnicodeString& directory);

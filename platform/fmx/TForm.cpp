@@ -1,0 +1,14 @@
+#include "TForm.h"
+
+#include "TClassBuilder.h"
+
+TForm::TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
+
+const TClassInfo& TForm::StaticClassInfo() {
+  static TClassInfo& info = RegisterFmxClass<TForm, TCustomForm>("TForm").Info();
+  return info;
+}
+
+TForm* TForm::CreateNew(TComponent* AOwner) {
+  return new TForm(AOwner);
+}

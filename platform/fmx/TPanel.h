@@ -1,0 +1,10 @@
+#pragma once
+
+#include "TStyledControl.h"
+
+class TPanel : public TStyledControl {
+ public:
+  explicit TPanel(TComponent* AOwner);
+  static const TClassInfo& StaticClassInfo();
+  UnicodeString DefaultStyleLookupName() const override;
+};

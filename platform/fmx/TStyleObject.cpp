@@ -1,0 +1,10 @@
+#include "TStyleObject.h"
+
+#include "TClassBuilder.h"
+
+TStyleObject::TStyleObject(TComponent* AOwner) : TControl(AOwner) {}
+
+const TClassInfo& TStyleObject::StaticClassInfo() {
+  static TClassInfo& info = RegisterFmxClass<TStyleObject, TControl>("TStyleObject").Info();
+  return info;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "TControl.h"
+
+// A named part of a control's loaded style (a button's "glyphstyle").
+class TStyleObject : public TControl {
+ public:
+  explicit TStyleObject(TComponent* AOwner);
+  static const TClassInfo& StaticClassInfo();
+};

@@ -1,0 +1,75 @@
+#include "TText.h"
+
+#include <QLabel>
+
+#include "TClassBuilder.h"
+#include "private/FmxPrivate.h"
+
+TText::TText(TComponent* AOwner) : TControl(AOwner), textSettings_(std::make_unique<TTextSettings>()) {
+  auto* label = new QLabel();
+  label->setTextFormat(Qt::PlainText);
+  InstallWidget(this, label);
+  new TClickFilter(label, [this] { Click(); });
+  textSettings_->SetHorzAlign(TTextAlign::Center);
+  textSettings_->SetWordWrap(true);
+  textSettings_->OnChange = [this] { Update(); };
+  SetBounds(0, 0, 50, 50);
+  Update();
+}
+
+TText::~TText() {
+  textSettings_->OnChange = nullptr;
+}
+
+const TClassInfo& TText::StaticClassInfo() {
+  static TClassInfo& info = []() -> TClassInfo& {
+    auto c = RegisterFmxClass<TText, TControl>("TText");
+    c.String("Text", &TText::Text, &TText::SetText);
+    c.Bool("AutoSize", &TText::AutoSize, &TText::SetAutoSize, false);
+    c.Object("TextSettings", &TText::TextSettings);
+    return c.Info();
+  }();
+  return info;
+}
+
+void TText::SetText(const UnicodeString& text) {
+  if (text == text_) return;
+  text_ = text;
+  Update();
+}
+
+void TText::SetAutoSize(bool value) {
+  if (value == autoSize_) return;
+  autoSize_ = value;
+  Update();
+}
+
+void TText::Update() {
+  auto* label = static_cast<QLabel*>(WidgetOf(this));
+  label->setText(ToQString(text_));
+  TTextSettings* ts = textSettings_.get();
+  QFont font = label->font();
+  TFont* f = ts->Font();
+  if (!f->Family().IsEmpty()) font.setFamily(ToQString(f->Family()));
+  if (f->Size() > 0) font.setPixelSize(static_cast<int>(f->Size() + 0.5f));
+  font.setBold(f->Style().Contains(TFontStyle::fsBold));
+  font.setItalic(f->Style().Contains(TFontStyle::fsItalic));
+  font.setUnderline(f->Style().Contains(TFontStyle::fsUnderline));
+  font.setStrikeOut(f->Style().Contains(TFontStyle::fsStrikeOut));
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, QColor::fromRgba(ts->FontColor()));
+  label->setPalette(palette);
+  label->setWordWrap(ts->WordWrap());
+  Qt::Alignment a = ts->HorzAlign() == TTextAlign::Leading    ? Qt::AlignLeft
+                    : ts->HorzAlign() == TTextAlign::Trailing ? Qt::AlignRight
+                                                              : Qt::AlignHCenter;
+  a |= ts->VertAlign() == TTextAlign::Leading    ? Qt::AlignTop
+       : ts->VertAlign() == TTextAlign::Trailing ? Qt::AlignBottom
+                                                 : Qt::AlignVCenter;
+  label->setAlignment(a);
+  if (autoSize_) {
+    QSize hint = label->sizeHint();
+    SetSizeInternal(static_cast<float>(hint.width()), static_cast<float>(hint.height()));
+  }
+}

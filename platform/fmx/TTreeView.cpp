@@ -1,0 +1,10 @@
+#include "TTreeView.h"
+
+#include "TClassBuilder.h"
+
+TTreeView::TTreeView(TComponent* AOwner) : TCustomTreeView(AOwner) {}
+
+const TClassInfo& TTreeView::StaticClassInfo() {
+  static TClassInfo& info = RegisterFmxClass<TTreeView, TCustomTreeView>("TTreeView").Info();
+  return info;
+}

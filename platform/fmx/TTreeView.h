@@ -1,0 +1,9 @@
+#pragma once
+
+#include "TCustomTreeView.h"
+
+class TTreeView : public TCustomTreeView {
+ public:
+  explicit TTreeView(TComponent* AOwner);
+  static const TClassInfo& StaticClassInfo();
+};

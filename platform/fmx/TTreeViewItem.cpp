@@ -1,0 +1,109 @@
+#include "TTreeViewItem.h"
+
+#include <QTreeWidget>
+
+#include "Exception.h"
+#include "TClassBuilder.h"
+#include "TCustomTreeView.h"
+#include "private/FmxPrivate.h"
+
+TTreeViewItem::TTreeViewItem(TComponent* AOwner) : TFmxObject(AOwner), impl_(new TTreeViewItemImpl) {
+  EnsureQtApplication();
+  impl_->item.setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(this)));
+  impl_->item.setFlags(impl_->item.flags() | Qt::ItemIsUserCheckable);
+  impl_->item.setCheckState(0, Qt::Unchecked);
+}
+
+TTreeViewItem::~TTreeViewItem() {
+  Destroying();
+  while (ChildrenCount() > 0) Children(ChildrenCount() - 1)->SetParent(nullptr);
+  if (Parent()) SetParent(nullptr);
+  delete impl_;
+}
+
+const TClassInfo& TTreeViewItem::StaticClassInfo() {
+  static TClassInfo& info = []() -> TClassInfo& {
+    auto c = RegisterFmxClass<TTreeViewItem, TFmxObject>("TTreeViewItem");
+    c.String("Text", &TTreeViewItem::Text, &TTreeViewItem::SetText);
+    c.Bool("IsChecked", &TTreeViewItem::IsChecked, &TTreeViewItem::SetIsChecked, false);
+    c.Bool("IsExpanded", &TTreeViewItem::IsExpanded, &TTreeViewItem::SetIsExpanded, false);
+    return c.Info();
+  }();
+  return info;
+}
+
+void TTreeViewItem::SetText(const UnicodeString& text) {
+  text_ = text;
+  impl_->item.setText(0, ToQString(text));
+}
+
+void TTreeViewItem::SetIsChecked(bool checked) {
+  if (checked == checked_) return;
+  checked_ = checked;
+  if (TCustomTreeView* tree = TreeView()) {
+    QSignalBlocker block(WidgetOf(tree));
+    impl_->item.setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    if (tree->OnChangeCheck) tree->OnChangeCheck(this);
+  } else {
+    impl_->item.setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+void TTreeViewItem::SetIsSelected(bool selected) {
+  selected_ = selected;
+  impl_->item.setSelected(selected);
+}
+
+void TTreeViewItem::SetIsExpanded(bool expanded) {
+  expanded_ = expanded;
+  impl_->item.setExpanded(expanded);
+}
+
+int TTreeViewItem::Count() const {
+  int n = 0;
+  for (int i = 0; i < ChildrenCount(); ++i)
+    if (dynamic_cast<TTreeViewItem*>(Children(i))) ++n;
+  return n;
+}
+
+TTreeViewItem* TTreeViewItem::ItemByIndex(int index) const {
+  int n = 0;
+  for (int i = 0; i < ChildrenCount(); ++i) {
+    if (auto* item = dynamic_cast<TTreeViewItem*>(Children(i))) {
+      if (n == index) return item;
+      ++n;
+    }
+  }
+  return nullptr;
+}
+
+TTreeViewItem* TTreeViewItem::ParentItem() const {
+  return dynamic_cast<TTreeViewItem*>(Parent());
+}
+
+TCustomTreeView* TTreeViewItem::TreeView() const {
+  for (TFmxObject* p = Parent(); p; p = p->Parent())
+    if (auto* tree = dynamic_cast<TCustomTreeView*>(p)) return tree;
+  return nullptr;
+}
+
+void TTreeViewItem::ParentChanged(TFmxObject* oldParent) {
+  TFmxObject::ParentChanged(oldParent);
+  QTreeWidgetItem* item = &impl_->item;
+  if (QTreeWidgetItem* holder = item->parent()) {
+    holder->removeChild(item);
+  } else if (QTreeWidget* tree = item->treeWidget()) {
+    tree->takeTopLevelItem(tree->indexOfTopLevelItem(item));
+  }
+  if (auto* parentItem = dynamic_cast<TTreeViewItem*>(Parent())) {
+    parentItem->impl_->item.addChild(item);
+  } else if (auto* tree = dynamic_cast<TCustomTreeView*>(Parent())) {
+    static_cast<QTreeWidget*>(WidgetOf(tree))->addTopLevelItem(item);
+  }
+  item->setExpanded(expanded_);
+}
+
+void TTreeViewItem::CheckChild(TFmxObject* child) {
+  if (!dynamic_cast<TTreeViewItem*>(child))
+    throw EInvalidOperation(UnicodeString("A tree item cannot hold a ") + child->ClassName());
+}

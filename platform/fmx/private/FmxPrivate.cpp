@@ -1,0 +1,93 @@
+#include "FmxPrivate.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include "../TCommonCustomForm.h"
+#include "../TControl.h"
+#include "UnicodeString.h"
+
+void EnsureQtApplication() {
+  if (QApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "kelvory-setup";
+  static char* argv[] = {name, nullptr};
+  // Lives for the rest of the process, as the platform's application object does.
+  new QApplication(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+QString ToQString(const UnicodeString& text) {
+  return QString::fromUtf16(text.c_str(), static_cast<qsizetype>(text.Length()));
+}
+
+UnicodeString FromQString(const QString& text) {
+  return UnicodeString(reinterpret_cast<const WideChar*>(text.utf16()), static_cast<int>(text.size()));
+}
+
+QWidget* WidgetOf(const TControl* control) {
+  TControlImpl* impl = control->Impl();
+  if (!impl->widget) {
+    impl->widget = new QWidget();
+    impl->widget->setAttribute(Qt::WA_NoSystemBackground);
+  }
+  return impl->widget;
+}
+
+void InstallWidget(TControl* control, QWidget* widget) {
+  TControlImpl* impl = control->Impl();
+  delete impl->widget;
+  impl->widget = widget;
+}
+
+QWidget* ContainerWidgetOf(TFmxObject* object) {
+  if (auto* control = dynamic_cast<TControl*>(object)) return WidgetOf(control);
+  if (auto* form = dynamic_cast<TCommonCustomForm*>(object)) return FormWidgetOf(form);
+  return nullptr;
+}
+
+TClickFilter::TClickFilter(QWidget* widget, std::function<void()> onClick)
+    : QObject(widget), onClick_(std::move(onClick)) {
+  widget->installEventFilter(this);
+}
+
+bool TClickFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    auto* widget = static_cast<QWidget*>(watched);
+    if (mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint()) &&
+        widget->isEnabled()) {
+      onClick_();
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+#include <QLabel>
+#include <QPixmap>
+
+#include "../TBitmap.h"
+
+void ShowBitmap(QLabel* label, const TBitmap* bitmap) {
+  if (!bitmap || bitmap->IsEmpty() || label->width() <= 0 || label->height() <= 0) {
+    label->setPixmap(QPixmap());
+    return;
+  }
+  QImage scaled = bitmap->Impl()->image.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  label->setPixmap(QPixmap::fromImage(scaled));
+}
+
+#include "../TApplication.h"
+#include "Exception.h"
+
+void Guarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (Exception& e) {
+    Application->HandleException(&e);
+  } catch (std::exception& e) {
+    Exception wrapped(UnicodeString(e.what()));
+    Application->HandleException(&wrapped);
+  }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+// Shared by the stand-in's .cpp files only: how the framework objects meet their Qt widgets.
+
+#include <QWidget>
+
+class TControl;
+class TFmxObject;
+class TCommonCustomForm;
+class UnicodeString;
+class QString;
+
+struct TControlImpl {
+  QWidget* widget = nullptr;
+};
+
+// Makes sure the one QApplication exists (a test fixture may have made it already).
+void EnsureQtApplication();
+
+QString ToQString(const UnicodeString& text);
+UnicodeString FromQString(const QString& text);
+
+QWidget* WidgetOf(const TControl* control);
+// Gives a control its widget; the control owns and deletes it.
+void InstallWidget(TControl* control, QWidget* widget);
+// The widget into which the children of object are placed (a control's widget, a form's client area).
+QWidget* ContainerWidgetOf(TFmxObject* object);
+QWidget* FormWidgetOf(const TCommonCustomForm* form);
+
+#include <QImage>
+
+struct TBitmapImpl {
+  QImage image;
+};
+
+#include <QObject>
+#include <functional>
+
+// Calls back on a left click inside a widget that has no click signal of its own.
+class TClickFilter : public QObject {
+ public:
+  TClickFilter(QWidget* widget, std::function<void()> onClick);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::function<void()> onClick_;
+};
+
+class QLabel;
+class TBitmap;
+// Shows bitmap in label, fitted into the label's size with its proportions kept.
+void ShowBitmap(QLabel* label, const TBitmap* bitmap);
+
+#include <QTreeWidgetItem>
+
+struct TTreeViewItemImpl {
+  QTreeWidgetItem item;
+};
+
+#include <QEventLoop>
+#include <vector>
+
+class TFormWindow;
+
+struct TFormImpl {
+  TFormWindow* window = nullptr;
+  std::vector<QEventLoop*> loops;
+  bool hiding = false;
+};
+
+// Runs a handler called from Qt; an exception goes to the application's exception handling instead of
+// crossing Qt's event delivery.
+void Guarded(const std::function<void()>& handler);
