@@ -9,6 +9,8 @@
 #   uninstall.exe  RESOURCE_4  its uninstaller
 #   kelvory.ico    ICON_1      its icon (type RCICON)
 set(KV_PAYLOADS_SOURCE ${CMAKE_CURRENT_LIST_DIR}/payloads)
+# The sample program and the uninstaller land here (they are built whatever the payload folder says).
+set(KV_PAYLOAD_PROGRAMS ${CMAKE_BINARY_DIR}/bin)
 # Drawn by kv-draw-pictures (pictures.cmake).
 set(KV_PRODUCT_ICON ${CMAKE_CURRENT_BINARY_DIR}/payloads/kelvory.ico)
 
@@ -24,9 +26,13 @@ if(KELVORY_PAYLOAD_DIR)
   kv_add_resource(kv_resources NAME RESOURCE_4 TYPE RT_RCDATA FILE ${KELVORY_PAYLOAD_DIR}/uninstall.exe)
   kv_add_resource(kv_resources NAME ICON_1 TYPE RCICON FILE ${KELVORY_PAYLOAD_DIR}/kelvory.ico)
 else()
+  # The programs are embedded from their built files, so the resource follows every rebuild of them.
+  set_source_files_properties(${KV_PAYLOAD_PROGRAMS}/kelvory-sample PROPERTIES GENERATED TRUE)
+  kv_add_resource(kv_resources NAME RESOURCE_1 TYPE RT_RCDATA FILE ${KV_PAYLOAD_PROGRAMS}/kelvory-sample)
   kv_add_resource(kv_resources NAME RESOURCE_2 TYPE RT_RCDATA FILE ${KV_PAYLOADS_SOURCE}/kelvory-sample.ini)
   kv_add_resource(kv_resources NAME RESOURCE_3 TYPE RT_RCDATA FILE ${KV_PAYLOADS_SOURCE}/kelvory-help-sample.chm)
   kv_add_resource(kv_resources NAME ICON_1 TYPE RCICON FILE ${KV_PRODUCT_ICON})
+  add_dependencies(kv_resources kelvory-sample)
 endif()
 
 # UTF-8 without a byte-order mark, CR LF line ends (kept so by .gitattributes).
@@ -35,6 +41,13 @@ kv_add_resource(kv_resources NAME RESOURCE_101 TYPE RT_RCDATA FILE ${KV_PAYLOADS
 
 # The uninstaller's core: the run without the dialog, so the tests can drive it.
 add_library(kv_uninstall_core STATIC
-  ${KV_PAYLOADS_SOURCE}/uninstaller/TRemovalScope.cpp)
+  ${KV_PAYLOADS_SOURCE}/uninstaller/TRemovalScope.cpp
+  ${KV_PAYLOADS_SOURCE}/uninstaller/TUninstaller.cpp)
 target_include_directories(kv_uninstall_core PUBLIC ${KV_PAYLOADS_SOURCE}/uninstaller)
-target_link_libraries(kv_uninstall_core PUBLIC kv_system)
+target_link_libraries(kv_uninstall_core PUBLIC kv_util_core kv_system)
+
+# The sample Kelvory program (RESOURCE_1).
+add_executable(kelvory-sample ${KV_PAYLOADS_SOURCE}/sample/KelvorySample.cpp)
+target_link_libraries(kelvory-sample PRIVATE kv_fmx)
+set_target_properties(kelvory-sample PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KV_PAYLOAD_PROGRAMS})
+

@@ -1,0 +1,24 @@
+// The sample Kelvory program: what the setup program installs until the real product is supplied. One
+// window, so an installation can be started and seen.
+
+#include "TApplication.h"
+#include "TForm.h"
+#include "TLabel.h"
+
+int main() {
+  Application->Initialize();
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  form->SetCaption("Kelvory 1.0");
+  form->SetClientWidth(360);
+  form->SetClientHeight(120);
+  form->SetPosition(TFormPosition::ScreenCenter);
+  TLabel* label = new TLabel(form);
+  label->SetParent(form);
+  label->SetAutoSize(true);
+  label->Position()->SetX(24);
+  label->Position()->SetY(48);
+  label->SetText("This is the sample Kelvory program.");
+  Application->Run();
+  return 0;
+}
