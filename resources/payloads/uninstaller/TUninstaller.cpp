@@ -140,10 +140,10 @@ int TUninstaller::Run(const TStrings* Record, const TConfirm& Confirm) {
       if (SamePath(line.Value, UninstallerPath))
         removeSelf = true;
       else
-        RemoveInstalledFile(line.Value, installScope);
+        RemoveInstalledFile(line.Key, line.Value, installScope);
     } else if (line.Key == "RESOURCEINI") {
       if (iniScope.HoldsEntry(line.Value)) iniNamed = true;
-      RemoveInstalledFile(line.Value, iniScope);
+      RemoveInstalledFile(line.Key, line.Value, iniScope);
     }
   }
   if (iniNamed) RemoveFolderIfEmpty(iniScope.GetFolder());
@@ -192,11 +192,12 @@ void TUninstaller::RemoveShortcut(const UnicodeString& Path) {
   }
 }
 
-void TUninstaller::RemoveInstalledFile(const UnicodeString& Path, const TRemovalScope& Scope) {
+void TUninstaller::RemoveInstalledFile(const UnicodeString& Kind, const UnicodeString& Path,
+                                       const TRemovalScope& Scope) {
   if (Scope.HoldsEntry(Path))
     RemoveFile(Path);
   else
-    Skip(Path);
+    Skip(Kind + "=" + Path);
 }
 
 void TUninstaller::RemoveFile(const UnicodeString& Path) {

@@ -51,7 +51,7 @@ class TUninstaller {
 
   bool Parse(const TStrings* Record, std::vector<TLine>& Lines, UnicodeString& SoftwareName) const;
   void RemoveShortcut(const UnicodeString& Path);
-  void RemoveInstalledFile(const UnicodeString& Path, const TRemovalScope& Scope);
+  void RemoveInstalledFile(const UnicodeString& Kind, const UnicodeString& Path, const TRemovalScope& Scope);
   void RemoveRegistryValue(const UnicodeString& Value, const UnicodeString& ProductKey);
   void RemoveProductKey(const UnicodeString& Value, const UnicodeString& ProductKey);
   void RemoveFile(const UnicodeString& Path);
