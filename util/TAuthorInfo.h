@@ -1,0 +1,34 @@
+#pragma once
+
+#include "UnicodeString.h"
+
+class TComponent;
+
+// The maker's contact data, built in, and the two actions that open the web page and a new mail.
+class TAuthorInfo {
+ public:
+  explicit TAuthorInfo(TComponent* AOwner);
+  ~TAuthorInfo() = default;
+
+  UnicodeString GetAuthorName(UnicodeString& Text);
+  UnicodeString GetContactEMail(UnicodeString& Text);
+  UnicodeString GetAuthorEMail(UnicodeString& Text);
+  UnicodeString GetWebPage(UnicodeString& Text);
+  UnicodeString GetPhone(UnicodeString& Text);
+  UnicodeString GetSocialPage(UnicodeString& Text);
+  UnicodeString GetSocialHandle(UnicodeString& Text);
+
+  // Both return 0; a failed shell call is reported to the user, not to the caller.
+  int OpenWebPage();
+  int OpenContactMail();
+
+ private:
+  TComponent* Owner;
+  UnicodeString AuthorName;
+  UnicodeString ContactEMail;
+  UnicodeString AuthorEMail;
+  UnicodeString WebPage;
+  UnicodeString Phone;
+  UnicodeString SocialPage;
+  UnicodeString SocialHandle;
+};
