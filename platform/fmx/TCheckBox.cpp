@@ -8,7 +8,7 @@
 TCheckBox::TCheckBox(TComponent* AOwner) : TTextControl(AOwner) {
   auto* box = new QCheckBox();
   InstallWidget(this, box);
-  QObject::connect(box, &QCheckBox::toggled, [this](bool on) { SetIsChecked(on); });
+  QObject::connect(box, &QCheckBox::toggled, [this](bool on) { Guarded([this, on] { SetIsChecked(on); }); });
   SetCanFocus(true);
   SetBounds(0, 0, 120, 19);
 }

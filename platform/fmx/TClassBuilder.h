@@ -185,13 +185,15 @@ TClassBuilder<T> RegisterFmxClass(const char* name) {
 }
 
 #include "TComponent.h"
+#include "TFormReader.h"
 
 template <class T>
 template <class C>
 C* TClassBuilder<T>::ResolveReference(TPersistent* o, const UnicodeString& target, const char* name) {
   if (target.IsEmpty()) return nullptr;
   TComponent* self = dynamic_cast<TComponent*>(static_cast<TObject*>(Self(o)));
-  TComponent* root = self ? self->Root() : nullptr;
+  TComponent* root = TFormReader::ReadingRoot();
+  if (!root && self) root = self->Owner() ? self->Owner() : self;
   TComponent* found = root ? root->FindComponent(target) : nullptr;
   if (!found && root && root->Name().UpperCase() == target.UpperCase()) found = root;
   C* typed = dynamic_cast<C*>(found);

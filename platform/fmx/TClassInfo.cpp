@@ -5,6 +5,7 @@
 
 #include "Exception.h"
 #include "TObject.h"
+#include "private/FmxClassList.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ TClassInfo& TClassInfo::Register(std::type_index type, const UnicodeString& name
 }
 
 const TClassInfo* TClassInfo::Find(const UnicodeString& name) {
+  RegisterFmxClasses();
   Registry& r = TheRegistry();
   auto it = r.byName.find(name.UpperCase().ToU16());
   return it == r.byName.end() ? nullptr : it->second.get();
@@ -109,6 +111,7 @@ const TClassInfo* TClassInfo::Find(const UnicodeString& name) {
 
 const TClassInfo* TClassInfo::Of(const TObject* object) {
   if (!object) return nullptr;
+  RegisterFmxClasses();
   Registry& r = TheRegistry();
   auto it = r.byType.find(std::type_index(typeid(*object)));
   return it == r.byType.end() ? nullptr : it->second;

@@ -31,7 +31,7 @@ TComboBox::TComboBox(TComponent* AOwner)
   auto* combo = new QComboBox();
   InstallWidget(this, combo);
   QObject::connect(combo, &QComboBox::currentIndexChanged, [this](int index) {
-    if (!syncing_) SetItemIndex(index);
+    if (!syncing_) Guarded([this, index] { SetItemIndex(index); });
   });
   SetCanFocus(true);
   SetBounds(0, 0, 100, 22);

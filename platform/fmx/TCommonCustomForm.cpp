@@ -30,6 +30,8 @@ class TFormWindow : public QWidget {
     Guarded([this] { form_->WindowCloseRequested(); });
   }
   bool event(QEvent* event) override {
+    // The role names the form, so tools outside the program can tell apart pages that share a caption.
+    if (event->type() == QEvent::Show) setWindowRole(ToQString(form_->Name()));
     if (event->type() == QEvent::WindowActivate) {
       Guarded([this] { form_->WindowActivated(); });
     } else if (event->type() == QEvent::WindowDeactivate) {
@@ -87,7 +89,13 @@ void ForEachControl(TFmxObject* parent, const std::function<void(TControl*)>& vi
   }
 }
 
+int liveForms = 0;
+
 }  // namespace
+
+int TCommonCustomForm::InstanceCount() {
+  return liveForms;
+}
 
 TCommonCustomForm::TCommonCustomForm(TComponent* AOwner)
     : TFmxObject(AOwner), impl_(std::make_unique<TFormImpl>()), padding_(std::make_unique<TBounds>()) {
@@ -95,6 +103,7 @@ TCommonCustomForm::TCommonCustomForm(TComponent* AOwner)
   impl_->window = new TFormWindow(this);
   impl_->window->resize(clientWidth_, clientHeight_);
   padding_->OnChange = [this] { Realign(); };
+  ++liveForms;
 }
 
 TCommonCustomForm::~TCommonCustomForm() {
@@ -107,6 +116,7 @@ TCommonCustomForm::~TCommonCustomForm() {
   if (Application) Application->FormDestroyed(this);
   delete impl_->window;
   impl_->window = nullptr;
+  --liveForms;
 }
 
 const TClassInfo& TCommonCustomForm::StaticClassInfo() {

@@ -82,6 +82,8 @@ class TCommonCustomForm : public TFmxObject {
   TCloseEvent OnClose;
 
   TFormImpl* Impl() const { return impl_.get(); }
+  // How many forms exist; a test checks that none is left over.
+  static int InstanceCount();
 
   // Called by the window: the user asked to close it (title bar, window manager).
   void WindowCloseRequested();

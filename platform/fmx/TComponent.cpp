@@ -72,12 +72,6 @@ TComponent* TComponent::FindComponent(const UnicodeString& name) const {
   return nullptr;
 }
 
-TComponent* TComponent::Root() {
-  TComponent* c = this;
-  while (c->owner_ && c->owner_->owner_) c = c->owner_;
-  return c;
-}
-
 void TComponent::InsertComponent(TComponent* component) {
   if (component->owner_) component->owner_->RemoveComponent(component);
   components_.push_back(component);

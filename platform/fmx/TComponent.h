@@ -23,8 +23,6 @@ class TComponent : public TPersistent {
   TComponent* Components(int index) const;
   // The owned component of that name (without regard to case), or null.
   TComponent* FindComponent(const UnicodeString& name) const;
-  // The component at the top of the owner chain below the application, usually the form.
-  TComponent* Root();
 
   int Tag() const { return tag_; }
   void SetTag(int tag) { tag_ = tag; }

@@ -41,6 +41,10 @@ int Px(float v) {
 
 }  // namespace
 
+const std::vector<std::pair<TAlignLayout, const char*>>& TControl::AlignNames() {
+  return kAlignNames;
+}
+
 TControl::TControl(TComponent* AOwner)
     : TFmxObject(AOwner),
       impl_(std::make_unique<TControlImpl>()),

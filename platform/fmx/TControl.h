@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "FmxTypes.h"
 #include "TBounds.h"
@@ -19,6 +21,8 @@ class TControl : public TFmxObject {
   explicit TControl(TComponent* AOwner);
   ~TControl() override;
   static const TClassInfo& StaticClassInfo();
+  // The identifiers of TAlignLayout as the form files write them.
+  static const std::vector<std::pair<TAlignLayout, const char*>>& AlignNames();
 
   TPosition* Position() const { return position_.get(); }
   float Width() const { return width_; }

@@ -15,7 +15,7 @@ TCustomButton::TCustomButton(TComponent* AOwner) : TTextControl(AOwner) {
   auto* button = new QPushButton();
   button->setAutoDefault(false);
   InstallWidget(this, button);
-  QObject::connect(button, &QPushButton::clicked, [this] { Click(); });
+  QObject::connect(button, &QPushButton::clicked, [this] { Guarded([this] { Click(); }); });
   SetCanFocus(true);
   SetBounds(0, 0, 80, 22);
 }
@@ -49,7 +49,7 @@ void TCustomButton::SetCancel(bool value) {
     shortcut->setObjectName("cancel");
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, [this] {
-      if (AbsoluteEnabled() && Visible()) Click();
+      if (AbsoluteEnabled() && Visible()) Guarded([this] { Click(); });
     });
   } else {
     delete w->findChild<QShortcut*>("cancel");

@@ -13,7 +13,7 @@ TCustomTreeView::TCustomTreeView(TComponent* AOwner) : TStyledControl(AOwner) {
   InstallWidget(this, tree);
   QObject::connect(tree, &QTreeWidget::itemChanged, [this](QTreeWidgetItem* item, int) {
     auto* owner = static_cast<TTreeViewItem*>(item->data(0, Qt::UserRole).value<void*>());
-    if (owner) owner->SetIsChecked(item->checkState(0) == Qt::Checked);
+    if (owner) Guarded([owner, item] { owner->SetIsChecked(item->checkState(0) == Qt::Checked); });
   });
   SetCanFocus(true);
   SetBounds(0, 0, 120, 100);

@@ -15,13 +15,13 @@ TEdit::TEdit(TComponent* AOwner) : TStyledControl(AOwner), textSettings_(std::ma
   auto* line = new QLineEdit();
   InstallWidget(this, line);
   QObject::connect(line, &QLineEdit::textEdited, [this] {
-    if (OnChangeTracking) OnChangeTracking(this);
+    if (OnChangeTracking) Guarded([this] { OnChangeTracking(this); });
   });
   QObject::connect(line, &QLineEdit::editingFinished, [this] {
     UnicodeString now = Text();
     if (now == lastText_) return;
     lastText_ = now;
-    if (OnChange) OnChange(this);
+    if (OnChange) Guarded([this] { OnChange(this); });
   });
   SetCanFocus(true);
   SetBounds(0, 0, 100, 22);

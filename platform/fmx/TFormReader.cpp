@@ -365,10 +365,26 @@ class TBuilder {
 
 }  // namespace
 
+namespace {
+TComponent* readingRoot = nullptr;
+}
+
+TComponent* TFormReader::ReadingRoot() {
+  return readingRoot;
+}
+
 void TFormReader::ReadRoot(TComponent* root, const UnicodeString& text, const UnicodeString& sourceName) {
   TParser parser(text, sourceName);
   auto node = parser.ParseRoot();
-  TBuilder(root, parser).Build(*node);
+  TComponent* outer = readingRoot;
+  readingRoot = root;
+  try {
+    TBuilder(root, parser).Build(*node);
+  } catch (...) {
+    readingRoot = outer;
+    throw;
+  }
+  readingRoot = outer;
 }
 
 UnicodeString TFormReader::TextOf(TStream* stream) {

@@ -15,4 +15,6 @@ class TFormReader {
   static void ReadRoot(TComponent* root, const UnicodeString& text, const UnicodeString& sourceName);
   // The stream's bytes from its position, as UTF-8 (a byte-order mark is skipped).
   static UnicodeString TextOf(TStream* stream);
+  // The root being read, while a form file is read; references to components resolve in it.
+  static TComponent* ReadingRoot();
 };

@@ -52,7 +52,7 @@ TMemo::TMemo(TComponent* AOwner)
     syncing_ = true;
     lines_->SetText(FromQString(Edit(this)->toPlainText()));
     syncing_ = false;
-    if (OnChange) OnChange(this);
+    if (OnChange) Guarded([this] { OnChange(this); });
   });
   SetCanFocus(true);
   SetBounds(0, 0, 100, 100);

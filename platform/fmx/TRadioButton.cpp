@@ -16,7 +16,7 @@ TRadioButton::TRadioButton(TComponent* AOwner) : TTextControl(AOwner) {
       QSignalBlocker block(radio);
       radio->setChecked(true);
     }
-    SetIsChecked(true);
+    Guarded([this] { SetIsChecked(true); });
   });
   SetCanFocus(true);
   SetBounds(0, 0, 120, 19);

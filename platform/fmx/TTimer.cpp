@@ -12,7 +12,7 @@ struct TTimer::TTimerImpl {
 TTimer::TTimer(TComponent* AOwner) : TFmxObject(AOwner) {
   EnsureQtApplication();
   impl_ = std::make_unique<TTimerImpl>();
-  QObject::connect(&impl_->timer, &QTimer::timeout, [this] { DoOnTimer(); });
+  QObject::connect(&impl_->timer, &QTimer::timeout, [this] { Guarded([this] { DoOnTimer(); }); });
   Update();
 }
 

@@ -57,7 +57,7 @@ bool TClickFilter::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = static_cast<QWidget*>(watched);
     if (mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint()) &&
         widget->isEnabled()) {
-      onClick_();
+      Guarded(onClick_);
       return true;
     }
   }

@@ -1,0 +1,41 @@
+#include "tzkactionlist_class.h"
+
+#include "Palette.h"
+#include "TAction.h"
+#include "TClassBuilder.h"
+
+namespace {
+// Form files name the class; it must be known before the first one is read.
+const bool registered = (&TzkActionList::StaticClassInfo() != nullptr);
+}  // namespace
+
+TzkActionList::TzkActionList(TComponent* AOwner) : TActionList(AOwner) {}
+
+TzkActionList::~TzkActionList() {}
+
+const TClassInfo& TzkActionList::StaticClassInfo() {
+  static TClassInfo& info = RegisterFmxClass<TzkActionList, TActionList>("TzkActionList").Info();
+  return info;
+}
+
+int TzkActionList::SetActionsEnabled(bool Enabled) {
+  int count = ActionCount();
+  for (int i = 0; i < count; ++i) {
+    if (TAction* action = GetAction(i)) action->SetEnabled(Enabled);
+  }
+  return 0;
+}
+
+int TzkActionList::EnableActions() {
+  return SetActionsEnabled(true);
+}
+
+int TzkActionList::DisableActions() {
+  return SetActionsEnabled(false);
+}
+
+namespace tzkactionlist_class {
+void RegisterPackComponent() {
+  RegisterComponents("zandrik fmx", {&TzkActionList::StaticClassInfo()});
+}
+}  // namespace tzkactionlist_class

@@ -1,0 +1,26 @@
+#include "tzkcheckbox_class.h"
+
+#include "Palette.h"
+#include "TClassBuilder.h"
+
+namespace {
+// Form files name the class; it must be known before the first one is read.
+const bool registered = (&TzkCheckBox::StaticClassInfo() != nullptr);
+}  // namespace
+
+TzkCheckBox::TzkCheckBox(TComponent* AOwner) : TCheckBox(AOwner) {
+  SetStyleLookup("checkboxstyle");
+}
+
+TzkCheckBox::~TzkCheckBox() {}
+
+const TClassInfo& TzkCheckBox::StaticClassInfo() {
+  static TClassInfo& info = RegisterFmxClass<TzkCheckBox, TCheckBox>("TzkCheckBox").Info();
+  return info;
+}
+
+namespace tzkcheckbox_class {
+void RegisterPackComponent() {
+  RegisterComponents("zandrik fmx", {&TzkCheckBox::StaticClassInfo()});
+}
+}  // namespace tzkcheckbox_class

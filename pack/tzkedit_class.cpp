@@ -1,0 +1,26 @@
+#include "tzkedit_class.h"
+
+#include "Palette.h"
+#include "TClassBuilder.h"
+
+namespace {
+// Form files name the class; it must be known before the first one is read.
+const bool registered = (&TzkEdit::StaticClassInfo() != nullptr);
+}  // namespace
+
+TzkEdit::TzkEdit(TComponent* AOwner) : TEdit(AOwner) {
+  SetStyleLookup("editstyle");
+}
+
+TzkEdit::~TzkEdit() {}
+
+const TClassInfo& TzkEdit::StaticClassInfo() {
+  static TClassInfo& info = RegisterFmxClass<TzkEdit, TEdit>("TzkEdit").Info();
+  return info;
+}
+
+namespace tzkedit_class {
+void RegisterPackComponent() {
+  RegisterComponents("zandrik fmx", {&TzkEdit::StaticClassInfo()});
+}
+}  // namespace tzkedit_class

@@ -1,0 +1,26 @@
+#include "tzkeditpath_class.h"
+
+#include "Palette.h"
+#include "TClassBuilder.h"
+
+namespace {
+// Form files name the class; it must be known before the first one is read.
+const bool registered = (&TzkEditPath::StaticClassInfo() != nullptr);
+}  // namespace
+
+TzkEditPath::TzkEditPath(TComponent* AOwner) : TzkEdit(AOwner) {
+  SetStyleLookup("editstyle");
+}
+
+TzkEditPath::~TzkEditPath() {}
+
+const TClassInfo& TzkEditPath::StaticClassInfo() {
+  static TClassInfo& info = RegisterFmxClass<TzkEditPath, TzkEdit>("TzkEditPath").Info();
+  return info;
+}
+
+namespace tzkeditpath_class {
+void RegisterPackComponent() {
+  RegisterComponents("zandrik fmx", {&TzkEditPath::StaticClassInfo()});
+}
+}  // namespace tzkeditpath_class

@@ -1,0 +1,24 @@
+#include "tzkglyph_class.h"
+
+#include "Palette.h"
+#include "TClassBuilder.h"
+
+namespace {
+// Form files name the class; it must be known before the first one is read.
+const bool registered = (&TzkGlyph::StaticClassInfo() != nullptr);
+}  // namespace
+
+TzkGlyph::TzkGlyph(TComponent* AOwner) : TGlyph(AOwner) {}
+
+TzkGlyph::~TzkGlyph() {}
+
+const TClassInfo& TzkGlyph::StaticClassInfo() {
+  static TClassInfo& info = RegisterFmxClass<TzkGlyph, TGlyph>("TzkGlyph").Info();
+  return info;
+}
+
+namespace tzkglyph_class {
+void RegisterPackComponent() {
+  RegisterComponents("zandrik fmx", {&TzkGlyph::StaticClassInfo()});
+}
+}  // namespace tzkglyph_class

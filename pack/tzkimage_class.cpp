@@ -1,0 +1,24 @@
+#include "tzkimage_class.h"
+
+#include "Palette.h"
+#include "TClassBuilder.h"
+
+namespace {
+// Form files name the class; it must be known before the first one is read.
+const bool registered = (&TzkImage::StaticClassInfo() != nullptr);
+}  // namespace
+
+TzkImage::TzkImage(TComponent* AOwner) : TImage(AOwner) {}
+
+TzkImage::~TzkImage() {}
+
+const TClassInfo& TzkImage::StaticClassInfo() {
+  static TClassInfo& info = RegisterFmxClass<TzkImage, TImage>("TzkImage").Info();
+  return info;
+}
+
+namespace tzkimage_class {
+void RegisterPackComponent() {
+  RegisterComponents("zandrik fmx", {&TzkImage::StaticClassInfo()});
+}
+}  // namespace tzkimage_class

@@ -1,0 +1,24 @@
+#include "tzkimagelist_class.h"
+
+#include "Palette.h"
+#include "TClassBuilder.h"
+
+namespace {
+// Form files name the class; it must be known before the first one is read.
+const bool registered = (&TzkImageList::StaticClassInfo() != nullptr);
+}  // namespace
+
+TzkImageList::TzkImageList(TComponent* AOwner) : TImageList(AOwner) {}
+
+TzkImageList::~TzkImageList() {}
+
+const TClassInfo& TzkImageList::StaticClassInfo() {
+  static TClassInfo& info = RegisterFmxClass<TzkImageList, TImageList>("TzkImageList").Info();
+  return info;
+}
+
+namespace tzkimagelist_class {
+void RegisterPackComponent() {
+  RegisterComponents("zandrik fmx", {&TzkImageList::StaticClassInfo()});
+}
+}  // namespace tzkimagelist_class

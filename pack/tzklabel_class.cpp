@@ -1,0 +1,24 @@
+#include "tzklabel_class.h"
+
+#include "Palette.h"
+#include "TClassBuilder.h"
+
+namespace {
+// Form files name the class; it must be known before the first one is read.
+const bool registered = (&TzkLabel::StaticClassInfo() != nullptr);
+}  // namespace
+
+TzkLabel::TzkLabel(TComponent* AOwner) : TLabel(AOwner) {}
+
+TzkLabel::~TzkLabel() {}
+
+const TClassInfo& TzkLabel::StaticClassInfo() {
+  static TClassInfo& info = RegisterFmxClass<TzkLabel, TLabel>("TzkLabel").Info();
+  return info;
+}
+
+namespace tzklabel_class {
+void RegisterPackComponent() {
+  RegisterComponents("zandrik fmx", {&TzkLabel::StaticClassInfo()});
+}
+}  // namespace tzklabel_class

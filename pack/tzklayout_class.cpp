@@ -1,0 +1,33 @@
+#include "tzklayout_class.h"
+
+#include "Palette.h"
+#include "TClassBuilder.h"
+
+namespace {
+// Form files name the class; it must be known before the first one is read.
+const bool registered = (&TzkLayout::StaticClassInfo() != nullptr);
+}  // namespace
+
+TzkLayout::TzkLayout(TComponent* AOwner) : TLayout(AOwner) {}
+
+TzkLayout::~TzkLayout() {}
+
+const TClassInfo& TzkLayout::StaticClassInfo() {
+  static TClassInfo& info = []() -> TClassInfo& {
+    auto c = RegisterFmxClass<TzkLayout, TLayout>("TzkLayout");
+    c.Event("OnEnabledChanged", &TzkLayout::OnEnabledChanged);
+    return c.Info();
+  }();
+  return info;
+}
+
+void TzkLayout::EnabledChanged() {
+  TLayout::EnabledChanged();
+  if (OnEnabledChanged) OnEnabledChanged(this);
+}
+
+namespace tzklayout_class {
+void RegisterPackComponent() {
+  RegisterComponents("zandrik fmx", {&TzkLayout::StaticClassInfo()});
+}
+}  // namespace tzklayout_class

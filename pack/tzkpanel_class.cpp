@@ -1,0 +1,26 @@
+#include "tzkpanel_class.h"
+
+#include "Palette.h"
+#include "TClassBuilder.h"
+
+namespace {
+// Form files name the class; it must be known before the first one is read.
+const bool registered = (&TzkPanel::StaticClassInfo() != nullptr);
+}  // namespace
+
+TzkPanel::TzkPanel(TComponent* AOwner) : TPanel(AOwner) {
+  SetStyleLookup("panelstyle");
+}
+
+TzkPanel::~TzkPanel() {}
+
+const TClassInfo& TzkPanel::StaticClassInfo() {
+  static TClassInfo& info = RegisterFmxClass<TzkPanel, TPanel>("TzkPanel").Info();
+  return info;
+}
+
+namespace tzkpanel_class {
+void RegisterPackComponent() {
+  RegisterComponents("zandrik fmx", {&TzkPanel::StaticClassInfo()});
+}
+}  // namespace tzkpanel_class

@@ -1,0 +1,26 @@
+#include "tzkprogressbar_class.h"
+
+#include "Palette.h"
+#include "TClassBuilder.h"
+
+namespace {
+// Form files name the class; it must be known before the first one is read.
+const bool registered = (&TzkProgressBar::StaticClassInfo() != nullptr);
+}  // namespace
+
+TzkProgressBar::TzkProgressBar(TComponent* AOwner) : TProgressBar(AOwner) {
+  SetStyleLookup("progressbarstyle");
+}
+
+TzkProgressBar::~TzkProgressBar() {}
+
+const TClassInfo& TzkProgressBar::StaticClassInfo() {
+  static TClassInfo& info = RegisterFmxClass<TzkProgressBar, TProgressBar>("TzkProgressBar").Info();
+  return info;
+}
+
+namespace tzkprogressbar_class {
+void RegisterPackComponent() {
+  RegisterComponents("zandrik fmx", {&TzkProgressBar::StaticClassInfo()});
+}
+}  // namespace tzkprogressbar_class

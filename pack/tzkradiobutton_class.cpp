@@ -1,0 +1,26 @@
+#include "tzkradiobutton_class.h"
+
+#include "Palette.h"
+#include "TClassBuilder.h"
+
+namespace {
+// Form files name the class; it must be known before the first one is read.
+const bool registered = (&TzkRadioButton::StaticClassInfo() != nullptr);
+}  // namespace
+
+TzkRadioButton::TzkRadioButton(TComponent* AOwner) : TRadioButton(AOwner) {
+  SetStyleLookup("radiobuttonstyle");
+}
+
+TzkRadioButton::~TzkRadioButton() {}
+
+const TClassInfo& TzkRadioButton::StaticClassInfo() {
+  static TClassInfo& info = RegisterFmxClass<TzkRadioButton, TRadioButton>("TzkRadioButton").Info();
+  return info;
+}
+
+namespace tzkradiobutton_class {
+void RegisterPackComponent() {
+  RegisterComponents("zandrik fmx", {&TzkRadioButton::StaticClassInfo()});
+}
+}  // namespace tzkradiobutton_class

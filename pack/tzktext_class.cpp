@@ -1,0 +1,24 @@
+#include "tzktext_class.h"
+
+#include "Palette.h"
+#include "TClassBuilder.h"
+
+namespace {
+// Form files name the class; it must be known before the first one is read.
+const bool registered = (&TzkText::StaticClassInfo() != nullptr);
+}  // namespace
+
+TzkText::TzkText(TComponent* AOwner) : TText(AOwner) {}
+
+TzkText::~TzkText() {}
+
+const TClassInfo& TzkText::StaticClassInfo() {
+  static TClassInfo& info = RegisterFmxClass<TzkText, TText>("TzkText").Info();
+  return info;
+}
+
+namespace tzktext_class {
+void RegisterPackComponent() {
+  RegisterComponents("zandrik fmx", {&TzkText::StaticClassInfo()});
+}
+}  // namespace tzktext_class

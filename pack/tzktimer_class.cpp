@@ -1,0 +1,24 @@
+#include "tzktimer_class.h"
+
+#include "Palette.h"
+#include "TClassBuilder.h"
+
+namespace {
+// Form files name the class; it must be known before the first one is read.
+const bool registered = (&TzkTimer::StaticClassInfo() != nullptr);
+}  // namespace
+
+TzkTimer::TzkTimer(TComponent* AOwner) : TTimer(AOwner) {}
+
+TzkTimer::~TzkTimer() {}
+
+const TClassInfo& TzkTimer::StaticClassInfo() {
+  static TClassInfo& info = RegisterFmxClass<TzkTimer, TTimer>("TzkTimer").Info();
+  return info;
+}
+
+namespace tzktimer_class {
+void RegisterPackComponent() {
+  RegisterComponents("zandrik fmx", {&TzkTimer::StaticClassInfo()});
+}
+}  // namespace tzktimer_class

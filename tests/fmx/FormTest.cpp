@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include "FmxFixture.h"
+#include "TButton.h"
+#include "TForm.h"
+#include "TTimer.h"
+#include "private/FmxPrivate.h"
+
+using FormTest = FmxTest;
+
+namespace {
+
+// Runs f once control is back in the event loop (inside the modal show).
+void Later(std::function<void()> f, int ms = 0) {
+  QTimer::singleShot(ms, QApplication::instance(), std::move(f));
+}
+
+void PressTitleBarClose(TCommonCustomForm* form) {
+  QCloseEvent event;
+  QApplication::sendEvent(FormWidgetOf(form), &event);
+}
+
+}  // namespace
+
+TEST_F(FormTest, ButtonWithModalResultEndsTheModalShowWithIt) {
+  TForm* form = TForm::CreateNew(Application);
+  auto* yes = new TButton(form);
+  yes->SetParent(form);
+  yes->SetModalResult(mrYes);
+  yes->SetText("&Yes");
+  int clicks = 0, closes = 0;
+  yes->OnClick = [&](TObject*) { ++clicks; };
+  form->OnClose = [&](TObject*, TCloseAction& action) {
+    EXPECT_EQ(action, caHide);
+    ++closes;
+  };
+  Later([&] { static_cast<QPushButton*>(WidgetOf(yes))->click(); });
+  EXPECT_EQ(form->ShowModal(), mrYes);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(closes, 1);
+  EXPECT_FALSE(form->Visible());
+  form->Free();
+}
+
+TEST_F(FormTest, CloseAndTheTitleBarEndAModalShowWithCancel) {
+  for (bool titleBar : {false, true}) {
+    TForm* form = TForm::CreateNew(Application);
+    int closes = 0;
+    form->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+    Later([&] {
+      if (titleBar) {
+        PressTitleBarClose(form);
+      } else {
+        form->Close();
+      }
+    });
+    EXPECT_EQ(form->ShowModal(), mrCancel) << "title bar: " << titleBar;
+    EXPECT_EQ(closes, 1);
+    delete form;
+  }
+}
+
+TEST_F(FormTest, CloseActionNoneKeepsTheWindowOpenAgainstCloseAndTheTitleBar) {
+  TForm* form = TForm::CreateNew(Application);
+  auto* ok = new TButton(form);
+  ok->SetParent(form);
+  ok->SetModalResult(mrOk);
+  bool allow = false;
+  int refused = 0;
+  form->OnClose = [&](TObject*, TCloseAction& action) {
+    if (!allow) {
+      action = caNone;
+      ++refused;
+    }
+  };
+  Later([&] {
+    PressTitleBarClose(form);
+    Later([&] {
+      EXPECT_TRUE(form->Visible());
+      form->Close();
+      Later([&] {
+        EXPECT_TRUE(form->Visible());
+        EXPECT_EQ(form->ModalResult(), mrNone);
+        allow = true;
+        ok->Click();
+      });
+    });
+  });
+  EXPECT_EQ(form->ShowModal(), mrOk);
+  EXPECT_EQ(refused, 2);
+  delete form;
+}
+
+TEST_F(FormTest, CloseActionNoneKeepsAModelessWindowShown) {
+  TForm form(nullptr);
+  form.OnClose = [](TObject*, TCloseAction& action) { action = caNone; };
+  form.Show();
+  PressTitleBarClose(&form);
+  EXPECT_TRUE(form.Visible());
+  form.OnClose = nullptr;
+  form.Close();
+  EXPECT_FALSE(form.Visible());
+}
+
+TEST_F(FormTest, TimerFiresInsideNestedModalLoops) {
+  TForm* outer = TForm::CreateNew(Application);
+  TForm* inner = TForm::CreateNew(outer);
+  auto* timer = new TTimer(inner);
+  timer->SetInterval(5);
+  int ticks = 0;
+  timer->OnTimer = [&](TObject* sender) {
+    EXPECT_EQ(sender, timer);
+    if (++ticks == 3) inner->SetModalResult(mrOk);
+  };
+  TModalResult innerResult = mrNone;
+  auto* open = new TButton(outer);
+  open->SetParent(outer);
+  open->OnClick = [&](TObject*) {
+    innerResult = inner->ShowModal();
+    outer->SetModalResult(mrNo);
+  };
+  Later([&] { open->Click(); });
+  EXPECT_EQ(outer->ShowModal(), mrNo);
+  EXPECT_EQ(innerResult, mrOk);
+  EXPECT_EQ(ticks, 3);
+  outer->Free();
+}
+
+TEST_F(FormTest, ActivationRunsOnActivateAndFocusCanMoveToAButton) {
+  TForm* form = TForm::CreateNew(Application);
+  auto* first = new TButton(form);
+  first->SetParent(form);
+  auto* second = new TButton(form);
+  second->SetParent(form);
+  second->Position()->SetX(100);
+  second->SetName("pBtnNo");
+  int activations = 0;
+  form->OnActivate = [&](TObject* sender) {
+    ++activations;
+    auto* target = static_cast<TControl*>(
+        static_cast<TComponent*>(static_cast<TForm*>(sender))->FindComponent("pBtnNo"));
+    target->SetFocus();
+  };
+  Later(
+      [&] {
+        EXPECT_GE(activations, 1);
+        EXPECT_TRUE(second->IsFocused());
+        form->SetModalResult(mrOk);
+      },
+      20);
+  form->ShowModal();
+  form->Free();
+}
+
+TEST_F(FormTest, ClosingTheMainFormEndsRun) {
+  TForm* form = TForm::CreateNew(Application);
+  Application->SetMainForm(form);
+  Later([&] { PressTitleBarClose(form); });
+  Application->Run();
+  EXPECT_TRUE(Application->Terminated());
+  Application->ResetTerminated();
+  delete form;
+  EXPECT_EQ(Application->MainForm(), nullptr);
+}
+
+TEST_F(FormTest, AnExceptionInAnEventHandlerGoesToTheApplication) {
+  TForm* form = TForm::CreateNew(Application);
+  auto* b = new TButton(form);
+  b->SetParent(form);
+  b->OnClick = [](TObject*) { throw EConvertError("bad number"); };
+  UnicodeString seen;
+  Application->OnException = [&](TObject*, Exception* e) { seen = e->Message; };
+  static_cast<QPushButton*>(WidgetOf(b))->click();
+  Application->OnException = nullptr;
+  EXPECT_EQ(seen, "bad number");
+  form->Free();
+}
