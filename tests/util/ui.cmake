@@ -7,6 +7,7 @@ if(TARGET kv_util)
       ${CMAKE_CURRENT_LIST_DIR}/TMessageDialogTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/TShortcutMakerTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/ShellWrappersTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/TAboutBoxTest.cpp
     LIBS kv_util
     ENV QT_QPA_PLATFORM=offscreen LANG=en_US.UTF-8)
   add_dependencies(test_util_ui util_argv_recorder)
