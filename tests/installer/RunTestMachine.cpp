@@ -1,20 +1,34 @@
 #include "RunTestMachine.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 
 #include "DriveMap.h"
 #include "Environment.h"
+#include "RecordKey.h"
 #include "SetupSettings.h"
 #include "TApplication.h"
+#include "TCommonCustomForm.h"
+#include "TLabel.h"
+#include "TStrings.h"
 #include "TTimer.h"
+#include "XorStrings.h"
+
+namespace {
+const char* const kSharedRoot = "KV_RUN_TEST_SHARED_ROOT";
+}
 
 void RunTestMachine::SetUp() {
   // The program ends itself through exit; a death test must start it afresh, not fork a Qt process.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  char pattern[] = "/tmp/kv-run-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  root_ = pattern;
   oldRoot_ = getenv("SETUP_ROOT") ? getenv("SETUP_ROOT") : "";
+  if (const char* shared = getenv(kSharedRoot)) {
+    root_ = shared;
+  } else {
+    char pattern[] = "/tmp/kv-run-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+  }
   setenv("SETUP_ROOT", root_.c_str(), 1);
   ResetEnvironment();
   Application->Initialize();
@@ -22,6 +36,7 @@ void RunTestMachine::SetUp() {
 }
 
 void RunTestMachine::TearDown() {
+  unsetenv(kSharedRoot);
   delete SetupSettings;
   SetupSettings = nullptr;
   if (oldRoot_.empty()) {
@@ -44,4 +59,31 @@ TTimer* EveryMs(int interval, std::function<void()> action) {
   timer->OnTimer = [action](TObject*) { action(); };
   timer->SetEnabled(true);
   return timer;
+}
+
+void RunTestMachine::ShareMachineWithDeathTests() {
+  setenv(kSharedRoot, root_.c_str(), 1);
+}
+
+TTimer* AnswerDialogs(TCommonCustomForm* page) {
+  return EveryMs(20, [page] {
+    for (int i = 0; i < Application->ComponentCount(); ++i) {
+      auto* box = dynamic_cast<TCommonCustomForm*>(Application->Components(i));
+      if (!box || box == page || !box->IsModal() || box->ModalResult() != mrNone) continue;
+      UnicodeString text;
+      for (int j = 0; j < box->ComponentCount(); ++j)
+        if (auto* label = dynamic_cast<TLabel*>(box->Components(j))) text = label->Text();
+      fprintf(stderr, "DIALOG:%s|%s\n", box->Caption().ToUtf8().c_str(), text.ToUtf8().c_str());
+      box->SetModalResult(mrYes);
+    }
+  });
+}
+
+std::vector<std::string> RecordLines(const std::filesystem::path& hostFile) {
+  std::vector<std::string> lines;
+  if (!std::filesystem::exists(hostFile)) return lines;
+  TStringList list;
+  if (XorLoadStringsFromFile(WindowsPathOf(hostFile), &list, RecordKey) != 0) return lines;
+  for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i].ToUtf8());
+  return lines;
 }

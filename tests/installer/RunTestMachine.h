@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
+class TCommonCustomForm;
 class TTimer;
 
 // A fixture for the installer's UI tests: an emulated machine in a temporary SETUP_ROOT, a fresh
@@ -18,6 +20,10 @@ class RunTestMachine : public testing::Test {
   // The host path of a Windows path on the test machine.
   std::filesystem::path Host(const std::string& windowsPath) const;
 
+  // Death tests start the program anew; this makes the new process use this test's machine, so the test
+  // can look at what the process left behind.
+  void ShareMachineWithDeathTests();
+
   std::filesystem::path root_;
 
  private:
@@ -26,3 +32,10 @@ class RunTestMachine : public testing::Test {
 
 // Runs action every interval milliseconds inside whatever event loop runs, until the timer is freed.
 TTimer* EveryMs(int interval, std::function<void()> action);
+
+// Answers every modal message box other than page with its first button, after writing
+// "DIALOG:" + caption + "|" + text to standard error, so a death test can match what the box said.
+TTimer* AnswerDialogs(TCommonCustomForm* page);
+
+// The lines of a record file decoded with the record key; empty when the file is missing.
+std::vector<std::string> RecordLines(const std::filesystem::path& hostFile);

@@ -1,0 +1,83 @@
+#include <memory>
+
+#include "Exception.h"
+#include "Resources.h"
+#include "SetupSettings.h"
+#include "StrCompare.h"
+#include "SysUtilsFiles.h"
+#include "TEncoding.h"
+#include "TRegistry.h"
+#include "TResourceStream.h"
+#include "TShortcutMaker.h"
+#include "TStrings.h"
+#include "tzkmemo_class.h"
+
+namespace {
+
+bool SameKind(const UnicodeString& kind, const char* text) {
+  return AnsiCompareStr(kind, text) == 0;
+}
+
+void ExtractResource(const UnicodeString& resourceName, const UnicodeString& path) {
+  auto stream = std::make_unique<TResourceStream>(HInstance, resourceName, RT_RCDATA);
+  stream->SaveToFile(path);
+}
+
+}  // namespace
+
+int TSetupSettings::ProcessItem(UnicodeString kind, void* item, TzkMemo* memo, TStringList* uninstallLines) {
+  if (SameKind(kind, "RESOURCE")) {
+    auto* record = static_cast<TResourceItem*>(item);
+    const UnicodeString path = InstallDirectory + "\\" + record->FileName;
+    ExtractResource(record->ResourceName, path);
+    uninstallLines->Add(kind + "=" + path);
+    memo->Lines()->Add("Saving file:" + path);
+    return 0;
+  }
+  if (SameKind(kind, "RESOURCEINI")) {
+    auto* record = static_cast<TResourceItem*>(item);
+    const UnicodeString folder = GetEnvironmentVariable("LOCALAPPDATA") + "\\" + SoftwareName;
+    if (!DirectoryExists(folder)) CreateDir(folder);
+    if (!DirectoryExists(folder)) {
+      memo->Lines()->Add("Error creating directory " + folder);
+      return -1;
+    }
+    const UnicodeString path = folder + "\\" + record->FileName;
+    ExtractResource(record->ResourceName, path);
+    uninstallLines->Add(kind + "=" + path);
+    memo->Lines()->Add("Saving file:" + path);
+    return 0;
+  }
+  if (SameKind(kind, "TEXTFILE")) {
+    auto* record = static_cast<TTextFileItem*>(item);
+    const UnicodeString path = InstallDirectory + "\\" + record->FileName;
+    record->TextLines->SaveToFile(path, TEncoding::UTF8);
+    uninstallLines->Add(kind + "=" + path);
+    memo->Lines()->Add("Saving text file:" + path);
+    return 0;
+  }
+  if (SameKind(kind, "LNKFILE")) {
+    auto* record = static_cast<TLnkFileItem*>(item);
+    auto maker = std::make_unique<TShortcutMaker>();
+    const int made = maker->CreateShortcut(record->LinkFile, record->TargetFile, record->Description,
+                                           record->IconFile, record->IconIndex, record->WorkingDirectory);
+    if (made != 0) return -1;
+    uninstallLines->Add(kind + "=" + record->LinkFile);
+    memo->Lines()->Add("Shortcut created:" + record->LinkFile);
+    return 0;
+  }
+  if (SameKind(kind, "REGKEYVALUE")) {
+    auto* record = static_cast<TRegKeyValueItem*>(item);
+    auto registry = std::make_unique<TRegistry>(KEY_ALL_ACCESS);
+    registry->RootKey = InstallForAllUsers ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+    if (!registry->OpenKey(record->KeyPath, true)) return -1;
+    registry->WriteString(record->ValueName, record->ValueText);
+    registry->CloseKey();
+    uninstallLines->Add(kind + (InstallForAllUsers ? "=allusers;" : "=meonly;") + record->KeyPath + ";" +
+                        record->ValueName + ";" + record->ValueText);
+    memo->Lines()->Add("Write software config");
+    return 0;
+  }
+  if (SameKind(kind, "RESOURCEICON")) return 0;
+  return -1;
+}

@@ -1,0 +1,182 @@
+#include "Unit6.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "RecordKey.h"
+#include "SetupSettings.h"
+#include "SysUtils.h"
+#include "SysUtilsFiles.h"
+#include "TAction.h"
+#include "TApplication.h"
+#include "TClassBuilder.h"
+#include "TMemoryStream.h"
+#include "TMessageDialog.h"
+#include "TStrings.h"
+#include "Unit7.h"
+#include "XorStrings.h"
+#include "crt.h"
+#include "tzkactionlist_class.h"
+#include "tzkbutton_class.h"
+#include "tzklabel_class.h"
+#include "tzkmemo_class.h"
+#include "tzkpanel_class.h"
+#include "tzkprogressbar_class.h"
+#include "tzktimer_class.h"
+
+namespace {
+
+void SaveRecord(TStringList* lines, const UnicodeString& path) {
+  std::unique_ptr<TMemoryStream> stream(XorStringsToStream(lines, RecordKey));
+  stream->SaveToFile(path);
+}
+
+}  // namespace
+
+TForm7::TForm7(TComponent* AOwner) : TWizardPage(AOwner) {
+  StaticClassInfo();
+  LoadFormResource();
+}
+
+const TClassInfo& TForm7::StaticClassInfo() {
+  static TClassInfo& info = []() -> TClassInfo& {
+    auto c = RegisterFmxClass<TForm7, TWizardPage>("TForm7");
+    c.Field("zkPanel1", &TForm7::zkPanel1);
+    c.Field("LabelInstalling", &TForm7::LabelInstalling);
+    c.Field("LabelPleaseWait", &TForm7::LabelPleaseWait);
+    c.Field("zkPanel2", &TForm7::zkPanel2);
+    c.Field("LabelProgress", &TForm7::LabelProgress);
+    c.Field("pBar", &TForm7::pBar);
+    c.Field("MemoLog", &TForm7::MemoLog);
+    c.Field("btnNext", &TForm7::btnNext);
+    c.Field("pTimer", &TForm7::pTimer);
+    c.Field("zkActionList1", &TForm7::zkActionList1);
+    c.Field("actionNext", &TForm7::actionNext);
+    c.Method("FormCreate", &TForm7::FormCreate);
+    c.Method("actionNextExecute", &TForm7::actionNextExecute);
+    c.Method("pTimerTimer", &TForm7::pTimerTimer);
+    return c.Info();
+  }();
+  return info;
+}
+
+TControl* TForm7::DefaultButton() {
+  return btnNext;
+}
+
+void TForm7::FormCreate(TObject* /*Sender*/) {
+  MemoLog->Lines()->Clear();
+  SetPageCaption(TCaptionRule::Setup);
+  LabelPleaseWait->SetText("Please wait while " + SetupSettings->GetSoftwareName() +
+                           " is being installed on this computer.");
+  LabelProgress->SetText(FloatToStr(0));
+  // Next during the run would open the finish page inside the run and skip the record files, so it
+  // waits for the run to succeed.
+  actionNext->SetEnabled(false);
+}
+
+void TForm7::actionNextExecute(TObject* /*Sender*/) {
+  ShowNextPage(new TForm8(this));
+}
+
+void TForm7::pTimerTimer(TObject* /*Sender*/) {
+  if (pStarted) return;
+  pStarted = true;
+  pTimer->SetEnabled(false);
+  try {
+    RunInstallation();
+  } catch (...) {
+    // The platform's error goes on to the framework's display; Next must not stay locked behind it, or
+    // the page (which cannot be closed) would leave the user no way out.
+    actionNext->SetEnabled(true);
+    throw;
+  }
+}
+
+int TForm7::RunInstallation() {
+  TSetupSettings* settings = SetupSettings;
+  const UnicodeString folder = settings->GetInstallDirectory();
+  if (!DirectoryExists(folder) && !CreateDir(folder)) {
+    const UnicodeString text = "Error creating directory " + folder;
+    MemoLog->Lines()->Add(text);
+    Fail(text);
+  }
+
+  const UnicodeString name = settings->GetSoftwareName();
+  const bool allUsers = settings->GetInstallForAllUsers();
+  const UnicodeString exePath = folder + "\\" + settings->GetExeFileName();
+  const UnicodeString uninstallerPath = folder + "\\" + settings->GetUninstallerFileName();
+
+  if (settings->GetDesktopShortcut()) {
+    const UnicodeString desktop = allUsers ? settings->GetCommonDesktopDir() : settings->GetUserDesktopDir();
+    settings->AddShortcut(desktop + "\\" + settings->GetShortcutFileName(), exePath, name, exePath, 0,
+                          folder);
+  }
+  if (settings->GetStartMenuShortcut()) {
+    const UnicodeString programs =
+        allUsers ? settings->GetCommonProgramsDir() : settings->GetUserProgramsDir();
+    settings->AddShortcut(programs + "\\" + settings->GetShortcutFileName(), exePath, name, exePath, 0,
+                          folder);
+    settings->AddShortcut(programs + "\\" + settings->GetUninstallShortcutFileName(), uninstallerPath, name,
+                          uninstallerPath, 0, folder);
+  }
+
+  TInstallItemList* items = settings->GetInstallItems();
+  const int count = items->Count();
+  // The manifest alone has five items; a shorter list gets a bar that is full after its one item.
+  const int last = std::max(count - 1, 0);
+  pBar->SetMin(0);
+  pBar->SetMax(last);
+  pBar->SetValue(0);
+  UnicodeString failingKind;
+
+  const UnicodeString regKeyHome =
+      UnicodeString("REGKEYHOME=") + (allUsers ? "allusers" : "meonly") + ";" + settings->GetRegKeyHome();
+  auto uninstallLines = std::make_unique<TStringList>();
+  uninstallLines->Add("SOFTWARENAME=" + name);
+  uninstallLines->Add("SOFTWAREVERSION=" + settings->GetSoftwareVersion());
+  uninstallLines->Add("INSTALLFORALLUSERS=" + BoolToStr(allUsers, true));
+  uninstallLines->Add("INSTALLDIRECTORY=" + folder);
+
+  bool failed = false;
+  for (int i = 0; i < count; ++i) {
+    const UnicodeString kind = items->GetText(i);
+    if (settings->ProcessItem(kind, items->GetObject(i), MemoLog, uninstallLines.get()) == -1) {
+      failingKind = kind;
+      failed = true;
+      break;
+    }
+    pBar->SetValue(static_cast<float>(i));
+    const int percent = last > 0 ? (i * 100) / last : 100;
+    LabelProgress->SetText(IntToStr(percent) + "% progress");
+    Application->ProcessMessages();
+    Sleep(static_cast<unsigned long>(settings->GetItemDelayMs()));
+  }
+
+  uninstallLines->Add("FILE=" + settings->GetDataFileName());
+  uninstallLines->Add(regKeyHome);
+  uninstallLines->Add("DIRECTORY=" + folder);
+  SaveRecord(uninstallLines.get(), folder + "\\" + settings->GetUninstallDataFileName());
+
+  auto installLines = std::make_unique<TStringList>();
+  for (int i = 0; i < 4; ++i) installLines->Add(uninstallLines->Get(i));
+  installLines->Add(regKeyHome);
+  SaveRecord(installLines.get(), folder + "\\" + settings->GetDataFileName());
+
+  if (failed) {
+    MemoLog->Lines()->Add("This process ends with errors");
+    Fail("Code:" + failingKind + ", error run installer for install " + name);
+  }
+  MemoLog->Lines()->Add("This process has been successfully completed");
+  settings->SetLaunch(true, folder, exePath);
+  actionNext->SetEnabled(true);
+  btnNext->SetFocus();
+  return 0;
+}
+
+void TForm7::Fail(const UnicodeString& text) {
+  auto dialog = std::make_unique<TMessageDialog>();
+  dialog->ShowOk(SetupSettings->GetSoftwareName(), text);
+  dialog.reset();
+  crt::exit(-1);
+}
