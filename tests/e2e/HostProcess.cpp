@@ -1,0 +1,127 @@
+#include "HostProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+std::vector<char*> CStrings(std::vector<std::string>& texts) {
+  std::vector<char*> out;
+  for (std::string& t : texts) out.push_back(t.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, const std::string& outPath,
+            int keepFd) {
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setpgroup(&attr, 0);
+  sigset_t none;
+  sigemptyset(&none);
+  sigset_t all;
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (!outPath.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  }
+  if (keepFd >= 0) posix_spawn_file_actions_adddup2(&actions, keepFd, keepFd);
+  std::vector<char*> args = CStrings(argv);
+  std::vector<char*> vars = CStrings(env);
+  pid_t pid = -1;
+  const int error = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), vars.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (error != 0) throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(error));
+  return pid;
+}
+
+}  // namespace
+
+HostProcess::~HostProcess() {
+  Stop();
+}
+
+void HostProcess::Start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                        const std::string& logPath, int keepFd) {
+  Stop();
+  status_.reset();
+  pid_ = Spawn(argv, env, logPath, keepFd);
+}
+
+void HostProcess::Adopt(pid_t pid) {
+  Stop();
+  status_.reset();
+  pid_ = pid;
+}
+
+std::optional<int> HostProcess::WaitExit(std::chrono::milliseconds timeout) {
+  if (status_ || pid_ <= 0) return status_;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    int status = 0;
+    const pid_t r = waitpid(pid_, &status, WNOHANG);
+    if (r == pid_) {
+      status_ = status;
+      return status_;
+    }
+    if (r < 0 && errno != EINTR) return std::nullopt;  // not (or no longer) our child
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+void HostProcess::Stop(std::chrono::milliseconds grace) {
+  if (pid_ <= 0 || status_) return;
+  if (grace.count() > 0) {
+    kill(-pid_, SIGTERM);
+    kill(pid_, SIGTERM);
+    if (WaitExit(grace)) return;
+  }
+  kill(-pid_, SIGKILL);
+  kill(pid_, SIGKILL);
+  WaitExit(std::chrono::seconds(10));
+}
+
+CommandResult RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                         std::chrono::milliseconds timeout) {
+  char path[] = "/tmp/kv-e2e-out-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) throw std::runtime_error("cannot create a temporary file");
+  close(fd);
+  CommandResult result;
+  {
+    HostProcess process;
+    process.Start(argv, env, path);
+    const std::optional<int> status = process.WaitExit(timeout);
+    if (status && WIFEXITED(*status)) result.exitCode = WEXITSTATUS(*status);
+  }
+  std::ifstream in(path, std::ios::binary);
+  result.output.assign(std::istreambuf_iterator<char>(in), {});
+  unlink(path);
+  return result;
+}
+
+std::string DescribeWaitStatus(const std::optional<int>& status) {
+  if (!status) return "still running";
+  if (WIFEXITED(*status)) return "exit code " + std::to_string(WEXITSTATUS(*status));
+  if (WIFSIGNALED(*status)) return "signal " + std::to_string(WTERMSIG(*status));
+  return "wait status " + std::to_string(*status);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A host program started from an argument vector, in a process group of its own so that it and whatever
+// it starts in that group can be ended together.
+class HostProcess {
+ public:
+  HostProcess() = default;
+  HostProcess(const HostProcess&) = delete;
+  HostProcess& operator=(const HostProcess&) = delete;
+  ~HostProcess();
+
+  // Starts argv[0] (searched in PATH when it has no slash) with exactly the variables of env. Its output
+  // goes to logPath (appended) when given. keepFd stays open in the child under its own number.
+  void Start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+             const std::string& logPath = {}, int keepFd = -1);
+  // Takes over a process that became this process's child (an orphan handed to the subreaper).
+  void Adopt(pid_t pid);
+
+  pid_t Pid() const { return pid_; }
+  // The wait status once the process has ended and was reaped, within the timeout; nothing otherwise.
+  std::optional<int> WaitExit(std::chrono::milliseconds timeout);
+  // SIGTERM to the group, then SIGKILL after the grace time; reaps the process.
+  void Stop(std::chrono::milliseconds grace = std::chrono::milliseconds(0));
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+struct CommandResult {
+  int exitCode = -1;   // -1 when the program could not run, ended by a signal or ran out of time
+  std::string output;  // stdout and stderr together
+};
+
+// Runs a short helper program to its end, killing it after the timeout.
+CommandResult RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// A wait status as a text for failure messages ("exit code 0", "signal 9").
+std::string DescribeWaitStatus(const std::optional<int>& status);

@@ -1,0 +1,218 @@
+#include "WizardE2e.h"
+
+#include <dirent.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <thread>
+
+#include "MachineFiles.h"
+
+namespace fs = std::filesystem;
+
+const WizardPage& PageOf(int number) {
+  static const std::map<int, WizardPage> pages = {
+      {1, {1, "Kelvory installer", "Form1", "the install-mode page (Form1)"}},
+      {2, {2, "Kelvory version 1.0", "Form2", "the licence-language page (Form2)"}},
+      {3, {3, "Setup Kelvory 1.0", "Form3", "the licence page (Form3)"}},
+      {4, {4, "Setup Kelvory 1.0", "Form4", "the destination page (Form4)"}},
+      {5, {5, "Setup Kelvory 1.0", "Form5", "the additional-tasks page (Form5)"}},
+      {6, {6, "Setup Kelvory 1.0", "Form6", "the summary page (Form6)"}},
+      {7, {7, "Setup Kelvory 1.0", "Form7", "the installing page (Form7)"}},
+      {8, {8, "Setup Kelvory 1.0", "Form8", "the finish page (Form8)"}},
+  };
+  return pages.at(number);
+}
+
+void WizardE2e::SetUp() {
+  // Processes that the setup program starts in sessions of their own become our children when their
+  // parent ends, so TearDown can reap them and a test can read their exit codes.
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  char pattern[] = "/tmp/kv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  temp_ = pattern;
+  root_ = temp_ / "machine";
+  for (const char* dir : {"machine", "home", "xdg-data", "xdg-config", "xdg-cache", "runtime"})
+    fs::create_directories(temp_ / dir);
+  fs::permissions(temp_ / "runtime", fs::perms::owner_all);
+  xvfb_ = std::make_unique<XvfbServer>();
+  xvfb_->Start((temp_ / "xvfb.log").string());
+  x_ = std::make_unique<XDriver>(xvfb_->Display());
+  fs::create_directories(KV_E2E_SCREENSHOT_DIR);
+}
+
+void WizardE2e::TearDown() {
+  setup_.Stop();
+  second_.Stop();
+  EndStrayProcesses();
+  x_.reset();
+  if (xvfb_) xvfb_->Stop();
+  // Collect whatever was handed to us late.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  for (;;) {
+    int status = 0;
+    const pid_t r = waitpid(-1, &status, WNOHANG);
+    if (r < 0 || std::chrono::steady_clock::now() >= deadline) break;
+    if (r == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!HasFailure() && !temp_.empty()) {
+    std::error_code ec;
+    fs::remove_all(temp_, ec);
+  } else if (!temp_.empty()) {
+    std::cout << "kept the run's folder for inspection: " << temp_ << "\n";
+  }
+}
+
+// Every process still carrying this run's machine in its environment was started by this run.
+void WizardE2e::EndStrayProcesses() {
+  if (root_.empty()) return;
+  const std::string marker = "SETUP_ROOT=" + root_.string();
+  for (int round = 0; round < 3; ++round) {
+    bool found = false;
+    if (DIR* proc = opendir("/proc")) {
+      while (dirent* e = readdir(proc)) {
+        const std::string name = e->d_name;
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = std::stoi(name);
+        if (pid == getpid()) continue;
+        std::ifstream in("/proc/" + name + "/environ", std::ios::binary);
+        const std::string env((std::istreambuf_iterator<char>(in)), {});
+        size_t start = 0;
+        while (start < env.size()) {
+          size_t end = env.find('\0', start);
+          if (end == std::string::npos) end = env.size();
+          if (env.compare(start, end - start, marker) == 0) {
+            kill(pid, SIGKILL);
+            found = true;
+            break;
+          }
+          start = end + 1;
+        }
+      }
+      closedir(proc);
+    }
+    if (!found) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+std::vector<std::string> WizardE2e::SetupEnvironment() const {
+  std::vector<std::string> env = {
+      "PATH=/usr/local/bin:/usr/bin:/bin",
+      "HOME=" + (temp_ / "home").string(),
+      "XDG_DATA_HOME=" + (temp_ / "xdg-data").string(),
+      "XDG_CONFIG_HOME=" + (temp_ / "xdg-config").string(),
+      "XDG_CACHE_HOME=" + (temp_ / "xdg-cache").string(),
+      "XDG_RUNTIME_DIR=" + (temp_ / "runtime").string(),
+      "DISPLAY=" + xvfb_->Display(),
+      "QT_QPA_PLATFORM=xcb",
+      "QT_XCB_GL_INTEGRATION=none",
+      "LANG=C.UTF-8",
+      "SETUP_ROOT=" + root_.string(),
+  };
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+  }
+  return env;
+}
+
+void WizardE2e::StartSetup(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {KV_SETUP_PROGRAM};
+  argv.insert(argv.end(), args.begin(), args.end());
+  setup_.Start(argv, SetupEnvironment(), (temp_ / "setup.log").string());
+}
+
+XWindowId WizardE2e::ExpectPage(int number, const std::string& after) {
+  const WizardPage& page = PageOf(number);
+  const XWindowId window = x_->WaitForWindow(page.caption, page.role);
+  if (window == 0)
+    throw StepFailure("expected " + page.description + " after " + after + "\n" + Diagnostics());
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  char index[8];
+  std::snprintf(index, sizeof index, "%02d", ++shots_);
+  x_->Screenshot(
+      window, (fs::path(KV_E2E_SCREENSHOT_DIR) / (name + "-" + index + "-" + page.role + ".png")).string());
+  return window;
+}
+
+void WizardE2e::ExpectPageGone(int number, const std::string& after) {
+  const WizardPage& page = PageOf(number);
+  if (!x_->WaitUntilGone(page.caption, page.role))
+    throw StepFailure("expected " + page.description + " to close after " + after + "\n" + Diagnostics());
+}
+
+void WizardE2e::Press(XWindowId window, const std::vector<std::string>& chords) {
+  if (!x_->PressKeys(window, chords)) {
+    std::string keys;
+    for (const std::string& c : chords) keys += " " + c;
+    throw StepFailure("xdotool could not press" + keys + " on window " + std::to_string(window) + "\n" +
+                      Diagnostics());
+  }
+}
+
+std::string WizardE2e::CopyFocusedText(XWindowId window, const std::string& what) {
+  Press(window, {"ctrl+a", "ctrl+c"});
+  const std::string text = x_->WaitForClipboardChange(clipboard_);
+  if (text == clipboard_)
+    throw StepFailure("copying " + what + " put no new text on the clipboard\n" + Diagnostics());
+  clipboard_ = text;
+  return text;
+}
+
+void WizardE2e::ExpectExitCode(HostProcess& process, int code, const std::string& after) {
+  const std::optional<int> status = process.WaitExit(std::chrono::seconds(15));
+  if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != (code & 0xFF))
+    throw StepFailure("expected the setup program to end with exit code " + std::to_string(code) + " after " +
+                      after + ", it shows " + DescribeWaitStatus(status) + "\n" + Diagnostics());
+}
+
+void WizardE2e::AdoptWindowProcess(XWindowId window, HostProcess& process) {
+  const pid_t pid = x_->WindowPid(window);
+  if (pid <= 0) throw StepFailure("the window " + std::to_string(window) + " names no process (_NET_WM_PID)");
+  process.Adopt(pid);
+}
+
+fs::path WizardE2e::Host(const std::string& windowsPath) const {
+  return HostPathOf(root_, windowsPath);
+}
+
+std::vector<std::string> WizardE2e::FilesOnDriveC() const {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root_ / "drive_c", ec); !ec && it != fs::end(it);
+       it.increment(ec)) {
+    if (it->is_regular_file() || it->is_symlink()) files.push_back(fs::relative(it->path(), root_).string());
+  }
+  return files;
+}
+
+std::string WizardE2e::UserName() {
+  const passwd* pw = getpwuid(getuid());
+  return pw && pw->pw_name ? pw->pw_name : "user";
+}
+
+std::string WizardE2e::Diagnostics() const {
+  std::string text = "visible windows:";
+  if (x_) {
+    for (const char* caption :
+         {"Kelvory installer", "Kelvory version 1.0", "Setup Kelvory 1.0", "Kelvory 1.0", "Kelvory"}) {
+      for (XWindowId w : x_->VisibleWindows(caption))
+        text += " [" + std::string(caption) + " role " + x_->Role(w) + "]";
+    }
+  }
+  std::ifstream in(temp_ / "setup.log");
+  std::string log((std::istreambuf_iterator<char>(in)), {});
+  if (log.size() > 4000) log = "..." + log.substr(log.size() - 4000);
+  return text + "\nsetup program output:\n" + log;
+}

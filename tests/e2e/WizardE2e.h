@@ -1,0 +1,75 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "HostProcess.h"
+#include "XDriver.h"
+#include "XvfbServer.h"
+
+// One wizard page as the X server shows it: the window's title and role, and how a message names it.
+struct WizardPage {
+  int number;
+  std::string caption;
+  std::string role;
+  std::string description;
+};
+const WizardPage& PageOf(int number);
+
+// A step of a run that did not happen; the message says what was expected after what.
+class StepFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Each test gets its own X server, its own emulated machine (SETUP_ROOT) and its own HOME and XDG folders;
+// the setup program runs on them and is driven by key presses only. TearDown ends every process the run
+// started (the setup program, an elevated second process, a launched product) and the X server, and
+// reaps them.
+class WizardE2e : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts the setup program with these arguments.
+  void StartSetup(const std::vector<std::string>& args = {});
+  // The one visible window of the page; saves its screenshot. Throws StepFailure naming the page and after.
+  XWindowId ExpectPage(int number, const std::string& after);
+  // Waits until the page's window has gone. Throws StepFailure otherwise.
+  void ExpectPageGone(int number, const std::string& after);
+  // Focuses the window and presses the key chords.
+  void Press(XWindowId window, const std::vector<std::string>& chords);
+  // Selects all the text of the window's focused control, copies it and returns the clipboard's new text.
+  std::string CopyFocusedText(XWindowId window, const std::string& what);
+  // Waits for the process to end with the code (-1 is 255). Throws StepFailure otherwise.
+  void ExpectExitCode(HostProcess& process, int code, const std::string& after);
+  // Takes over the process that shows this window (a process the setup program started and left).
+  void AdoptWindowProcess(XWindowId window, HostProcess& process);
+
+  // The host path of a Windows path on the machine.
+  std::filesystem::path Host(const std::string& windowsPath) const;
+  // Every regular file under the machine's drive C:.
+  std::vector<std::string> FilesOnDriveC() const;
+  // The host user, as the machine names its profile folder.
+  static std::string UserName();
+  // The setup program's output and the visible windows, for failure messages.
+  std::string Diagnostics() const;
+
+  std::filesystem::path temp_;
+  std::filesystem::path root_;
+  std::unique_ptr<XvfbServer> xvfb_;
+  std::unique_ptr<XDriver> x_;
+  HostProcess setup_;
+  HostProcess second_;
+
+ private:
+  std::vector<std::string> SetupEnvironment() const;
+  void EndStrayProcesses();
+  std::string clipboard_;
+  int shots_ = 0;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+using XWindowId = unsigned long;
+
+// Finds windows on one X display and drives them the way a user does: key presses through xdotool.
+// Window roles, the clipboard and the polite window close are read and sent directly over Xlib, which
+// xdotool cannot do.
+class XDriver {
+ public:
+  explicit XDriver(std::string display);
+  XDriver(const XDriver&) = delete;
+  XDriver& operator=(const XDriver&) = delete;
+  ~XDriver();
+
+  // Visible top-level windows whose title is exactly caption.
+  std::vector<XWindowId> VisibleWindows(const std::string& caption) const;
+  // WM_WINDOW_ROLE of a window, empty when it has none.
+  std::string Role(XWindowId window) const;
+  // The one visible window with this caption (and this role when role is not empty); 0 when none turned
+  // up within the timeout or when several match.
+  XWindowId WaitForWindow(const std::string& caption, const std::string& role,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(15)) const;
+  // True when no visible window with this caption and role remains within the timeout.
+  bool WaitUntilGone(const std::string& caption, const std::string& role,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(15)) const;
+  // Gives the window the input focus and presses each key chord in turn ("alt+n", "Tab", "ctrl+a").
+  // False when xdotool failed.
+  bool PressKeys(XWindowId window, const std::vector<std::string>& chords) const;
+  // Saves the window's picture as a PNG.
+  bool Screenshot(XWindowId window, const std::string& path) const;
+  // The _NET_WM_PID of a window, or -1.
+  pid_t WindowPid(XWindowId window) const;
+  // Asks the window to close (WM_DELETE_WINDOW), as a window manager's close button does.
+  void RequestClose(XWindowId window) const;
+  // The text of the CLIPBOARD selection as UTF-8; empty when nobody owns it or it holds no text.
+  std::string Clipboard() const;
+  // Waits until the clipboard holds a text other than previous, and returns it (previous on timeout).
+  std::string WaitForClipboardChange(const std::string& previous,
+                                     std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+
+  // The environment the helper programs run with (DISPLAY set).
+  const std::vector<std::string>& Environment() const { return env_; }
+
+ private:
+  struct Connection;
+  std::string display_;
+  std::vector<std::string> env_;
+  Connection* x_;
+};
