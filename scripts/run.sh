@@ -1,16 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the setup program on this display.
+# Installs what is missing, builds the setup program and starts it on this display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake --preset default
-cmake --build --preset default -j "$(nproc)"
-if [[ ! -x build/bin/kelvory-setup ]]; then
-  echo "The setup wizard is not built yet: build/bin/kelvory-setup does not exist in this version." >&2
-  exit 1
-fi
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
-  echo "No display: run this on a desktop session, or under a virtual one: xvfb-run -a bash scripts/run.sh" >&2
+  echo "No display: the setup wizard is a graphical program. Run this on a desktop session, or under a" >&2
+  echo "virtual display:  xvfb-run -a bash scripts/run.sh" >&2
   exit 1
 fi
+bash scripts/install-deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default --target kelvory-setup -j "$(nproc)"
 exec build/bin/kelvory-setup "$@"

@@ -1,0 +1,54 @@
+#include "KelvorySetup.h"
+
+#include "CompareString.h"
+#include "Exception.h"
+#include "SetupSettings.h"
+#include "SysUtilsFiles.h"
+#include "TApplication.h"
+#include "Unit1.h"
+
+namespace {
+
+bool IsAllUsersArgument(const UnicodeString& argument) {
+  const UnicodeString allUsers = "//allusers";
+  return CompareStringW(LOCALE_USER_DEFAULT, 0, argument.c_str(), argument.Length(), allUsers.c_str(),
+                        allUsers.Length()) == CSTR_EQUAL;
+}
+
+void StartUp() {
+  SetupSettings = new TSetupSettings();
+  Application->Initialize();
+  CreateFirstPage(ParamStr(1));
+  Application->Run();
+}
+
+}  // namespace
+
+void CreateFirstPage(const UnicodeString& firstArgument) {
+  if (IsAllUsersArgument(firstArgument)) {
+    SetupSettings->SetInstallForAllUsers(true);
+    Application->CreateForm(Form2);
+  } else {
+    SetupSettings->SetInstallForAllUsers(false);
+    Application->CreateForm(Form1);
+  }
+}
+
+int RunStartUpGuarded(void (*body)()) {
+  try {
+    body();
+  } catch (Exception& e) {
+    Application->ShowException(&e);
+  } catch (...) {
+    try {
+      throw Exception("");
+    } catch (Exception& e) {
+      Application->ShowException(&e);
+    }
+  }
+  return 0;
+}
+
+int WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+  return RunStartUpGuarded(StartUp);
+}
