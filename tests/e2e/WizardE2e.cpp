@@ -170,6 +170,23 @@ std::string WizardE2e::CopyFocusedText(XWindowId window, const std::string& what
   return text;
 }
 
+std::string WizardE2e::CopyFocusedTextUntil(XWindowId window, const std::string& what,
+                                            const std::string& needle, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    Press(window, {"ctrl+a", "ctrl+c"});
+    clipboard_ = x_->WaitForClipboardChange(clipboard_, std::chrono::milliseconds(500));
+    if (clipboard_.find(needle) != std::string::npos) return clipboard_;
+    if (std::chrono::steady_clock::now() >= deadline)
+      throw StepFailure(what + " never showed \"" + needle + "\"; the last copy held:\n" + clipboard_ + "\n" +
+                        Diagnostics());
+  }
+}
+
+void WizardE2e::TypeText(XWindowId window, const std::string& text) {
+  if (!x_->Type(window, text)) throw StepFailure("xdotool could not type \"" + text + "\"\n" + Diagnostics());
+}
+
 void WizardE2e::ExpectExitCode(HostProcess& process, int code, const std::string& after) {
   const std::optional<int> status = process.WaitExit(std::chrono::seconds(15));
   if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != (code & 0xFF))

@@ -46,6 +46,11 @@ class WizardE2e : public testing::Test {
   void Press(XWindowId window, const std::vector<std::string>& chords);
   // Selects all the text of the window's focused control, copies it and returns the clipboard's new text.
   std::string CopyFocusedText(XWindowId window, const std::string& what);
+  // Copies the focused control's text again and again until it contains needle; returns that text.
+  std::string CopyFocusedTextUntil(XWindowId window, const std::string& what, const std::string& needle,
+                                   std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  // Focuses the window and types the text.
+  void TypeText(XWindowId window, const std::string& text);
   // Waits for the process to end with the code (-1 is 255). Throws StepFailure otherwise.
   void ExpectExitCode(HostProcess& process, int code, const std::string& after);
   // Takes over the process that shows this window (a process the setup program started and left).

@@ -128,6 +128,13 @@ bool XDriver::PressKeys(XWindowId window, const std::vector<std::string>& chords
   return RunCommand(argv, env_).exitCode == 0;
 }
 
+bool XDriver::Type(XWindowId window, const std::string& text) const {
+  return RunCommand(
+             {"xdotool", "windowfocus", "--sync", std::to_string(window), "type", "--delay", "30", text},
+             env_)
+             .exitCode == 0;
+}
+
 bool XDriver::Screenshot(XWindowId window, const std::string& path) const {
   return RunCommand({"import", "-window", std::to_string(window), path}, env_, std::chrono::seconds(20))
              .exitCode == 0;

@@ -32,6 +32,8 @@ class XDriver {
   // Gives the window the input focus and presses each key chord in turn ("alt+n", "Tab", "ctrl+a").
   // False when xdotool failed.
   bool PressKeys(XWindowId window, const std::vector<std::string>& chords) const;
+  // Gives the window the input focus and types the text character by character.
+  bool Type(XWindowId window, const std::string& text) const;
   // Saves the window's picture as a PNG.
   bool Screenshot(XWindowId window, const std::string& path) const;
   // The _NET_WM_PID of a window, or -1.
