@@ -63,22 +63,28 @@ HWND FormToHWND(TCommonCustomForm* form) {
 
 namespace {
 
-const std::vector<std::pair<TFormPosition, const char*>> kPositionNames = {
-    {TFormPosition::Designed, "Designed"},
-    {TFormPosition::Default, "Default"},
-    {TFormPosition::DefaultPosOnly, "DefaultPosOnly"},
-    {TFormPosition::DefaultSizeOnly, "DefaultSizeOnly"},
-    {TFormPosition::ScreenCenter, "ScreenCenter"},
-    {TFormPosition::DesktopCenter, "DesktopCenter"},
-    {TFormPosition::MainFormCenter, "MainFormCenter"},
-    {TFormPosition::OwnerFormCenter, "OwnerFormCenter"}};
+const std::vector<std::pair<TFormPosition, const char*>>& kPositionNames() {
+  static const std::vector<std::pair<TFormPosition, const char*>> names = {
+      {TFormPosition::Designed, "Designed"},
+      {TFormPosition::Default, "Default"},
+      {TFormPosition::DefaultPosOnly, "DefaultPosOnly"},
+      {TFormPosition::DefaultSizeOnly, "DefaultSizeOnly"},
+      {TFormPosition::ScreenCenter, "ScreenCenter"},
+      {TFormPosition::DesktopCenter, "DesktopCenter"},
+      {TFormPosition::MainFormCenter, "MainFormCenter"},
+      {TFormPosition::OwnerFormCenter, "OwnerFormCenter"}};
+  return names;
+}
 
-const std::vector<std::pair<TFmxFormBorderStyle, const char*>> kBorderNames = {
-    {TFmxFormBorderStyle::None, "None"},
-    {TFmxFormBorderStyle::Single, "Single"},
-    {TFmxFormBorderStyle::Sizeable, "Sizeable"},
-    {TFmxFormBorderStyle::ToolWindow, "ToolWindow"},
-    {TFmxFormBorderStyle::SizeToolWin, "SizeToolWin"}};
+const std::vector<std::pair<TFmxFormBorderStyle, const char*>>& kBorderNames() {
+  static const std::vector<std::pair<TFmxFormBorderStyle, const char*>> names = {
+      {TFmxFormBorderStyle::None, "None"},
+      {TFmxFormBorderStyle::Single, "Single"},
+      {TFmxFormBorderStyle::Sizeable, "Sizeable"},
+      {TFmxFormBorderStyle::ToolWindow, "ToolWindow"},
+      {TFmxFormBorderStyle::SizeToolWin, "SizeToolWin"}};
+  return names;
+}
 
 void ForEachControl(TFmxObject* parent, const std::function<void(TControl*)>& visit) {
   for (int i = 0; i < parent->ChildrenCount(); ++i) {
@@ -127,9 +133,9 @@ const TClassInfo& TCommonCustomForm::StaticClassInfo() {
     c.Int("ClientHeight", &TCommonCustomForm::ClientHeight, &TCommonCustomForm::SetClientHeight);
     c.Int("Left", &TCommonCustomForm::Left, &TCommonCustomForm::SetLeft);
     c.Int("Top", &TCommonCustomForm::Top, &TCommonCustomForm::SetTop);
-    c.Enum("Position", &TCommonCustomForm::Position, &TCommonCustomForm::SetPosition, kPositionNames,
+    c.Enum("Position", &TCommonCustomForm::Position, &TCommonCustomForm::SetPosition, kPositionNames(),
            TFormPosition::DefaultPosOnly);
-    c.Enum("BorderStyle", &TCommonCustomForm::BorderStyle, &TCommonCustomForm::SetBorderStyle, kBorderNames,
+    c.Enum("BorderStyle", &TCommonCustomForm::BorderStyle, &TCommonCustomForm::SetBorderStyle, kBorderNames(),
            TFmxFormBorderStyle::Sizeable);
     c.Object("Padding", &TCommonCustomForm::Padding);
     c.Reference<TStyleBook>("StyleBook", &TCommonCustomForm::StyleBook, &TCommonCustomForm::SetStyleBook);

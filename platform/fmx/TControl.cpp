@@ -13,27 +13,14 @@
 
 namespace {
 
-const std::vector<std::pair<TAlignLayout, const char*>> kAlignNames = {
-    {TAlignLayout::None, "None"},
-    {TAlignLayout::Top, "Top"},
-    {TAlignLayout::Left, "Left"},
-    {TAlignLayout::Right, "Right"},
-    {TAlignLayout::Bottom, "Bottom"},
-    {TAlignLayout::MostTop, "MostTop"},
-    {TAlignLayout::MostBottom, "MostBottom"},
-    {TAlignLayout::MostLeft, "MostLeft"},
-    {TAlignLayout::MostRight, "MostRight"},
-    {TAlignLayout::Client, "Client"},
-    {TAlignLayout::Contents, "Contents"},
-    {TAlignLayout::Center, "Center"},
-    {TAlignLayout::VertCenter, "VertCenter"},
-    {TAlignLayout::HorzCenter, "HorzCenter"}};
-
-const std::vector<std::pair<TCursor, const char*>> kCursorNames = {{TCursor::Default, "crDefault"},
-                                                                   {TCursor::Arrow, "crArrow"},
-                                                                   {TCursor::HandPoint, "crHandPoint"},
-                                                                   {TCursor::IBeam, "crIBeam"},
-                                                                   {TCursor::Wait, "crHourGlass"}};
+const std::vector<std::pair<TCursor, const char*>>& kCursorNames() {
+  static const std::vector<std::pair<TCursor, const char*>> names = {{TCursor::Default, "crDefault"},
+                                                                     {TCursor::Arrow, "crArrow"},
+                                                                     {TCursor::HandPoint, "crHandPoint"},
+                                                                     {TCursor::IBeam, "crIBeam"},
+                                                                     {TCursor::Wait, "crHourGlass"}};
+  return names;
+}
 
 int Px(float v) {
   return static_cast<int>(std::lround(v));
@@ -41,8 +28,24 @@ int Px(float v) {
 
 }  // namespace
 
+// A function-local table: units of other libraries register their classes while the program starts.
 const std::vector<std::pair<TAlignLayout, const char*>>& TControl::AlignNames() {
-  return kAlignNames;
+  static const std::vector<std::pair<TAlignLayout, const char*>> names = {
+      {TAlignLayout::None, "None"},
+      {TAlignLayout::Top, "Top"},
+      {TAlignLayout::Left, "Left"},
+      {TAlignLayout::Right, "Right"},
+      {TAlignLayout::Bottom, "Bottom"},
+      {TAlignLayout::MostTop, "MostTop"},
+      {TAlignLayout::MostBottom, "MostBottom"},
+      {TAlignLayout::MostLeft, "MostLeft"},
+      {TAlignLayout::MostRight, "MostRight"},
+      {TAlignLayout::Client, "Client"},
+      {TAlignLayout::Contents, "Contents"},
+      {TAlignLayout::Center, "Center"},
+      {TAlignLayout::VertCenter, "VertCenter"},
+      {TAlignLayout::HorzCenter, "HorzCenter"}};
+  return names;
 }
 
 TControl::TControl(TComponent* AOwner)
@@ -75,9 +78,9 @@ const TClassInfo& TControl::StaticClassInfo() {
   static TClassInfo& info = []() -> TClassInfo& {
     auto c = RegisterFmxClass<TControl, TFmxObject>("TControl");
     c.Reference<TAction>("Action", &TControl::Action, &TControl::SetAction);
-    c.Enum("Align", &TControl::Align, &TControl::SetAlign, kAlignNames, TAlignLayout::None);
+    c.Enum("Align", &TControl::Align, &TControl::SetAlign, AlignNames(), TAlignLayout::None);
     c.Bool("CanFocus", &TControl::CanFocus, &TControl::SetCanFocus).Stored = false;
-    c.Enum("Cursor", &TControl::Cursor, &TControl::SetCursor, kCursorNames, TCursor::Default);
+    c.Enum("Cursor", &TControl::Cursor, &TControl::SetCursor, kCursorNames(), TCursor::Default);
     c.Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled, true);
     c.String("Hint", &TControl::Hint, &TControl::SetHint);
     c.Object("Margins", &TControl::Margins);

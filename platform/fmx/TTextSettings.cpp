@@ -3,9 +3,12 @@
 #include "TClassBuilder.h"
 
 namespace {
-const std::vector<std::pair<TTextAlign, const char*>> kAlignNames = {
-    {TTextAlign::Center, "Center"}, {TTextAlign::Leading, "Leading"}, {TTextAlign::Trailing, "Trailing"}};
+const std::vector<std::pair<TTextAlign, const char*>>& kAlignNames() {
+  static const std::vector<std::pair<TTextAlign, const char*>> names = {
+      {TTextAlign::Center, "Center"}, {TTextAlign::Leading, "Leading"}, {TTextAlign::Trailing, "Trailing"}};
+  return names;
 }
+}  // namespace
 
 TTextSettings::TTextSettings() : font_(std::make_unique<TFont>()) {
   font_->OnChange = [this] { Changed(); };
@@ -19,9 +22,9 @@ const TClassInfo& TTextSettings::StaticClassInfo() {
     c.Object("Font", &TTextSettings::Font);
     c.Int("FontColor", &TTextSettings::FontColor, &TTextSettings::SetFontColor, TAlphaColors::Black);
     c.Bool("WordWrap", &TTextSettings::WordWrap, &TTextSettings::SetWordWrap, false);
-    c.Enum("HorzAlign", &TTextSettings::HorzAlign, &TTextSettings::SetHorzAlign, kAlignNames,
+    c.Enum("HorzAlign", &TTextSettings::HorzAlign, &TTextSettings::SetHorzAlign, kAlignNames(),
            TTextAlign::Leading);
-    c.Enum("VertAlign", &TTextSettings::VertAlign, &TTextSettings::SetVertAlign, kAlignNames,
+    c.Enum("VertAlign", &TTextSettings::VertAlign, &TTextSettings::SetVertAlign, kAlignNames(),
            TTextAlign::Center);
     return c.Info();
   }();
