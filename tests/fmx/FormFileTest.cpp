@@ -18,7 +18,7 @@ namespace {
 // A form class as a page declares it: published fields and methods bound by name.
 class TSampleForm : public TForm {
  public:
-  explicit TSampleForm(TComponent* owner) : TForm(owner) {}
+  explicit TSampleForm(TComponent* owner) : TForm(owner) { StaticClassInfo(); }
   static const TClassInfo& StaticClassInfo() {
     static TClassInfo& info = []() -> TClassInfo& {
       auto c = RegisterFmxClass<TSampleForm, TForm>("TSampleForm");
