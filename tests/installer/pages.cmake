@@ -1,0 +1,10 @@
+if(TARGET kelvory-setup)
+  kv_add_gtest(test_installer_pages LABEL installer
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/RunTestMachine.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/PagesTestSupport.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/PagesTestMain.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/Unit1Test.cpp
+    LIBS kv_installer kv_resources
+    ENV QT_QPA_PLATFORM=offscreen)
+endif()
