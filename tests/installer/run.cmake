@@ -12,6 +12,7 @@ kv_add_gtest(test_installer_run LABEL installer
     ${CMAKE_CURRENT_LIST_DIR}/RunTestMachine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WizardPageTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProcessItemTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InstallRunTest.cpp
   LIBS kv_installer_core kv_util kv_pack kv_resources
   ENV QT_QPA_PLATFORM=offscreen)
 target_include_directories(test_installer_run PRIVATE ${PROJECT_SOURCE_DIR}/installer)

@@ -1,0 +1,269 @@
+#include "Unit6.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Environment.h"
+#include "Resources.h"
+#include "RunTestMachine.h"
+#include "SetupSettings.h"
+#include "TAction.h"
+#include "TApplication.h"
+#include "TRegistry.h"
+#include "TStrings.h"
+#include "TTimer.h"
+#include "crt.h"
+#include "tzkbutton_class.h"
+#include "tzklabel_class.h"
+#include "tzkmemo_class.h"
+#include "tzkpanel_class.h"
+#include "tzkprogressbar_class.h"
+#include "tzktimer_class.h"
+
+namespace {
+
+std::vector<uint8_t> FileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<uint8_t> Embedded(const char* name) {
+  auto data = FindResourceData(name, RT_RCDATA);
+  return data ? std::vector<uint8_t>(data->begin(), data->end()) : std::vector<uint8_t>();
+}
+
+std::vector<std::string> Lines(TStrings* list) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < list->Count(); ++i) lines.push_back(list->Get(i).ToUtf8());
+  return lines;
+}
+
+std::string LnkInfo(const std::filesystem::path& link) {
+  std::string output;
+  // The test's own reader of lnkinfo; the path is the test's temporary folder.
+  if (FILE* pipe = popen(("lnkinfo '" + link.string() + "'").c_str(), "r")) {
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    pclose(pipe);
+  }
+  return output;
+}
+
+class InstallRun : public RunTestMachine {
+ protected:
+  void SetUp() override {
+    RunTestMachine::SetUp();
+    dir_ = SetupSettings->GetInstallDirectory().ToUtf8();
+    local_ = GetEnvironmentValue("LOCALAPPDATA").ToUtf8();
+    desktop_ = SetupSettings->GetUserDesktopDir().ToUtf8();
+    programs_ = SetupSettings->GetUserProgramsDir().ToUtf8();
+  }
+
+  // Shows the page as the wizard does, without a modal loop of its own, and lets its timer start the run;
+  // the label texts are sampled while the run lets the framework process its messages.
+  void RunPage() {
+    page_.reset(new TForm7(nullptr));
+    page_->Show();
+    auto sample = [this] {
+      std::string text = page_->LabelProgress->Text().ToUtf8();
+      if (text != "0" && (labels_.empty() || labels_.back() != text)) labels_.push_back(text);
+    };
+    // Every item after the first adds a log line while the label still shows the item before it, and the
+    // last line follows the last item: sampling there sees every value.
+    dynamic_cast<TStringList*>(page_->MemoLog->Lines())->OnChange = [sample](TStrings*) { sample(); };
+    // A timer only runs while the run lets the framework process its messages.
+    std::unique_ptr<TTimer> sampler(EveryMs(1, [this] {
+      if (page_->LabelProgress->Text().Pos("% progress") > 0 && !Finished()) ++ticksDuringRun_;
+    }));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!Finished()) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the run did not end";
+      Application->ProcessMessages();
+    }
+    dynamic_cast<TStringList*>(page_->MemoLog->Lines())->OnChange = nullptr;
+    EXPECT_GE(ticksDuringRun_, static_cast<int>(labels_.size()) - 2)
+        << "the run processes messages after each item";
+  }
+  bool Finished() const {
+    TStrings* log = page_->MemoLog->Lines();
+    return log->Count() > 0 && log->Get(log->Count() - 1) == "This process has been successfully completed";
+  }
+
+  std::vector<std::string> ManifestUninstallLines() const {
+    return {"RESOURCE=" + dir_ + "\\kelvory.exe", "RESOURCEINI=" + local_ + "\\Kelvory\\kelvory.ini",
+            "RESOURCE=" + dir_ + "\\kelvory.chm", "RESOURCE=" + dir_ + "\\uninstall.exe"};
+  }
+  std::vector<std::string> Head() const {
+    return {"SOFTWARENAME=Kelvory", "SOFTWAREVERSION=1.0", "INSTALLFORALLUSERS=False",
+            "INSTALLDIRECTORY=" + dir_};
+  }
+  std::vector<std::string> Tail() const {
+    return {"FILE=kelvory.dat", "REGKEYHOME=meonly;Software\\Kelvory", "DIRECTORY=" + dir_};
+  }
+  static void Append(std::vector<std::string>& to, const std::vector<std::string>& lines) {
+    to.insert(to.end(), lines.begin(), lines.end());
+  }
+
+  std::unique_ptr<TForm7> page_;
+  std::vector<std::string> labels_;
+  int ticksDuringRun_ = 0;
+  std::string dir_, local_, desktop_, programs_;
+};
+
+TEST_F(InstallRun, WithoutShortcutsWritesThePayloadsAndBothRecords) {
+  SetupSettings->SetDesktopShortcut(false);
+  SetupSettings->SetStartMenuShortcut(false);
+  RunPage();
+
+  EXPECT_EQ(labels_, (std::vector<std::string>{"0% progress", "25% progress", "50% progress", "75% progress",
+                                               "100% progress"}));
+  EXPECT_EQ(page_->pBar->Max(), 4);
+  EXPECT_EQ(page_->pBar->Value(), 4);
+
+  EXPECT_EQ(FileBytes(Host(dir_ + "\\kelvory.exe")), Embedded("RESOURCE_1"));
+  EXPECT_EQ(FileBytes(Host(local_ + "\\Kelvory\\kelvory.ini")), Embedded("RESOURCE_2"));
+  EXPECT_EQ(FileBytes(Host(dir_ + "\\kelvory.chm")), Embedded("RESOURCE_3"));
+  EXPECT_EQ(FileBytes(Host(dir_ + "\\uninstall.exe")), Embedded("RESOURCE_4"));
+  EXPECT_FALSE(Embedded("RESOURCE_1").empty());
+  EXPECT_FALSE(std::filesystem::exists(Host(desktop_ + "\\Kelvory.lnk")));
+
+  std::vector<std::string> uninstall = Head();
+  Append(uninstall, ManifestUninstallLines());
+  Append(uninstall, Tail());
+  EXPECT_EQ(RecordLines(Host(dir_ + "\\uninstall.dat")), uninstall);
+  std::vector<std::string> install = Head();
+  install.push_back("REGKEYHOME=meonly;Software\\Kelvory");
+  EXPECT_EQ(RecordLines(Host(dir_ + "\\kelvory.dat")), install);
+
+  EXPECT_EQ(Lines(page_->MemoLog->Lines()),
+            (std::vector<std::string>{
+                "Saving file:" + dir_ + "\\kelvory.exe", "Saving file:" + local_ + "\\Kelvory\\kelvory.ini",
+                "Saving file:" + dir_ + "\\kelvory.chm", "Saving file:" + dir_ + "\\uninstall.exe",
+                "This process has been successfully completed"}));
+  EXPECT_TRUE(SetupSettings->GetLaunchReady());
+  EXPECT_EQ(SetupSettings->GetLaunchDirectory().ToUtf8(), dir_);
+  EXPECT_EQ(SetupSettings->GetLaunchFile().ToUtf8(), dir_ + "\\kelvory.exe");
+}
+
+TEST_F(InstallRun, WithBothShortcutsAppendsThreeLinksAfterTheManifest) {
+  RunPage();
+
+  EXPECT_EQ(labels_,
+            (std::vector<std::string>{"0% progress", "14% progress", "28% progress", "42% progress",
+                                      "57% progress", "71% progress", "85% progress", "100% progress"}));
+  const std::string links[] = {desktop_ + "\\Kelvory.lnk", programs_ + "\\Kelvory.lnk",
+                               programs_ + "\\Uninstall Kelvory.lnk"};
+  const std::string targets[] = {dir_ + "\\kelvory.exe", dir_ + "\\kelvory.exe", dir_ + "\\uninstall.exe"};
+  std::vector<std::string> uninstall = Head();
+  Append(uninstall, ManifestUninstallLines());
+  std::vector<std::string> log;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(links[i]);
+    const std::string info = LnkInfo(Host(links[i]));
+    EXPECT_NE(info.find("Local path\t\t\t: " + targets[i]), std::string::npos) << info;
+    EXPECT_NE(info.find("Working directory\t\t: " + dir_), std::string::npos) << info;
+    EXPECT_NE(info.find("Description\t\t\t: Kelvory"), std::string::npos) << info;
+    uninstall.push_back("LNKFILE=" + links[i]);
+    log.push_back("Shortcut created:" + links[i]);
+  }
+  Append(uninstall, Tail());
+  EXPECT_EQ(RecordLines(Host(dir_ + "\\uninstall.dat")), uninstall);
+  std::vector<std::string> memo = Lines(page_->MemoLog->Lines());
+  ASSERT_EQ(memo.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(memo.begin() + 4, memo.begin() + 7), log);
+}
+
+TEST_F(InstallRun, NextWaitsForTheRunAndTakesTheFocusAfterIt) {
+  page_.reset(new TForm7(nullptr));
+  EXPECT_FALSE(page_->btnNext->AbsoluteEnabled()) << "Next is locked until the run has ended";
+  EXPECT_EQ(page_->LabelProgress->Text(), "0");
+  EXPECT_EQ(page_->LabelPleaseWait->Text(), "Please wait while Kelvory is being installed on this computer.");
+  EXPECT_EQ(page_->Caption(), "Setup Kelvory 1.0");
+  EXPECT_EQ(page_->MemoLog->Lines()->Count(), 0);
+  page_.reset();
+
+  SetupSettings->SetStartMenuShortcut(false);
+  RunPage();
+  EXPECT_TRUE(page_->btnNext->AbsoluteEnabled());
+  Application->ProcessMessages();
+  EXPECT_TRUE(page_->btnNext->IsFocused());
+  EXPECT_FALSE(page_->pTimer->Enabled());
+}
+
+TEST_F(InstallRun, ASecondTimerTickDoesNothing) {
+  SetupSettings->SetStartMenuShortcut(false);
+  RunPage();
+  const int items = SetupSettings->GetInstallItems()->Count();
+  const int lines = page_->MemoLog->Lines()->Count();
+  page_->pTimerTimer(page_->pTimer);
+  EXPECT_EQ(SetupSettings->GetInstallItems()->Count(), items);
+  EXPECT_EQ(page_->MemoLog->Lines()->Count(), lines);
+}
+
+TEST_F(InstallRun, AnExistingDestinationIsUsedAsItIs) {
+  std::filesystem::create_directories(Host(dir_));
+  std::ofstream(Host(dir_ + "\\keep.txt")) << "mine";
+  SetupSettings->SetDesktopShortcut(false);
+  SetupSettings->SetStartMenuShortcut(false);
+  RunPage();
+  EXPECT_TRUE(std::filesystem::exists(Host(dir_ + "\\keep.txt")));
+  EXPECT_TRUE(std::filesystem::exists(Host(dir_ + "\\kelvory.dat")));
+}
+
+TEST_F(InstallRun, AFailingShortcutEndsWithTheKindInTheMessageBothRecordsAndCode255) {
+  // The user's desktop is gone, so the first shortcut cannot be saved.
+  std::filesystem::remove_all(Host(desktop_));
+  ShareMachineWithDeathTests();
+  EXPECT_EXIT(
+      {
+        auto* page = new TForm7(nullptr);
+        AnswerDialogs(page);
+        page->ShowModal();
+        crt::exit(9);
+      },
+      testing::ExitedWithCode(255), "DIALOG:Kelvory\\|Code:LNKFILE, error run installer for install Kelvory");
+
+  std::vector<std::string> uninstall = Head();
+  Append(uninstall, ManifestUninstallLines());
+  Append(uninstall, Tail());
+  EXPECT_EQ(RecordLines(Host(dir_ + "\\uninstall.dat")), uninstall);
+  std::vector<std::string> install = Head();
+  install.push_back("REGKEYHOME=meonly;Software\\Kelvory");
+  EXPECT_EQ(RecordLines(Host(dir_ + "\\kelvory.dat")), install);
+  EXPECT_TRUE(std::filesystem::exists(Host(dir_ + "\\uninstall.exe")));
+}
+
+TEST_F(InstallRun, ADestinationWhoseParentIsMissingEndsBeforeAnythingIsWritten) {
+  SetupSettings->SetInstallDirectory("C:\\No such\\Kelvory");
+  ShareMachineWithDeathTests();
+  EXPECT_EXIT(
+      {
+        SetupSettings->SetInstallDirectory("C:\\No such\\Kelvory");
+        auto* page = new TForm7(nullptr);
+        EveryMs(5, [page] {
+          // The box shows the same text as the one log line.
+          if (page->MemoLog->Lines()->Count() == 1)
+            fprintf(stderr, "LOG:%s\n", page->MemoLog->Lines()->Get(0).ToUtf8().c_str());
+        });
+        AnswerDialogs(page);
+        page->ShowModal();
+        crt::exit(9);
+      },
+      testing::ExitedWithCode(255),
+      "LOG:Error creating directory C:\\\\No such\\\\Kelvory.*DIALOG:Kelvory\\|Error creating directory "
+      "C:\\\\No "
+      "such\\\\Kelvory");
+  EXPECT_FALSE(std::filesystem::exists(Host("C:\\No such")));
+  EXPECT_FALSE(std::filesystem::exists(Host(local_ + "\\Kelvory")));
+}
+
+}  // namespace
