@@ -7,7 +7,10 @@
 #include "TCommonCustomForm.h"
 #include "TControl.h"
 #include "TEdit.h"
+#include "TLabel.h"
 #include "TTextControl.h"
+#include "TTimer.h"
+#include "TWizardPage.h"
 
 void ExpectLayout(TCommonCustomForm* form, const std::vector<TControlRow>& rows) {
   for (const TControlRow& row : rows) {
@@ -65,4 +68,19 @@ TCommonCustomForm* FindForm(const char* className) {
     return nullptr;
   };
   return search(Application);
+}
+
+TTimer* AnswerMessageBoxes(TModalResult answer, std::vector<std::string>* seen) {
+  return EveryMs(20, [answer, seen] {
+    for (int i = 0; i < Application->ComponentCount(); ++i) {
+      auto* box = dynamic_cast<TCommonCustomForm*>(Application->Components(i));
+      if (!box || dynamic_cast<TWizardPage*>(box) || !box->IsModal() || box->ModalResult() != mrNone)
+        continue;
+      UnicodeString text;
+      for (int j = 0; j < box->ComponentCount(); ++j)
+        if (auto* label = dynamic_cast<TLabel*>(box->Components(j))) text = label->Text();
+      seen->push_back((box->Caption() + "|" + text).ToUtf8());
+      box->SetModalResult(answer);
+    }
+  });
 }

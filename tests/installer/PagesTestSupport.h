@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "FmxTypes.h"
 #include "RunTestMachine.h"
 
 class TComponent;
 class TCommonCustomForm;
 class TFmxObject;
+class TTimer;
 
 // One control of a page as its table gives it. Negative sizes are not checked (auto-sized labels);
 // a null text is not checked.
@@ -32,6 +34,10 @@ std::vector<std::string> TabSequence(TFmxObject* parent);
 
 // The open form of that class among the forms the application owns and the forms they own, or null.
 TCommonCustomForm* FindForm(const char* className);
+
+// Answers every modal message box other than the pages with answer, after noting "caption|text" in
+// seen; stops when freed.
+TTimer* AnswerMessageBoxes(TModalResult answer, std::vector<std::string>* seen);
 
 // Environment variable of the test program's own process: when set, a run of the program with
 // "//allusers" as its first argument writes its arguments there instead of running the tests.

@@ -5,6 +5,8 @@ if(TARGET kelvory-setup)
       ${CMAKE_CURRENT_LIST_DIR}/PagesTestSupport.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PagesTestMain.cpp
       ${CMAKE_CURRENT_LIST_DIR}/Unit1Test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/Unit2Test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/Unit3Test.cpp
     LIBS kv_installer kv_resources
-    ENV QT_QPA_PLATFORM=offscreen)
+    ENV QT_QPA_PLATFORM=offscreen LC_ALL=en_US.UTF-8)
 endif()
