@@ -27,6 +27,7 @@ bool operator==(const GUID& a, const GUID& b) {
 namespace {
 
 thread_local int t_comInitCount = 0;
+thread_local DWORD t_comApartment = COINIT_APARTMENTTHREADED;
 
 // The link format counts each string in a 16-bit field.
 constexpr std::size_t kMaxLinkString = 0xFFFF;
@@ -312,8 +313,20 @@ HRESULT ShellLink::Save(LPCWSTR fileName, BOOL remember) {
 
 }  // namespace
 
-HRESULT CoInitialize(LPVOID) {
-  return t_comInitCount++ == 0 ? S_OK : S_FALSE;
+HRESULT CoInitializeEx(LPVOID, DWORD coInit) {
+  const DWORD apartment = coInit & COINIT_APARTMENTTHREADED;
+  if (t_comInitCount == 0) {
+    t_comApartment = apartment;
+    ++t_comInitCount;
+    return S_OK;
+  }
+  if (apartment != t_comApartment) return RPC_E_CHANGED_MODE;
+  ++t_comInitCount;
+  return S_FALSE;
+}
+
+HRESULT CoInitialize(LPVOID reserved) {
+  return CoInitializeEx(reserved, COINIT_APARTMENTTHREADED);
 }
 
 void CoUninitialize() {

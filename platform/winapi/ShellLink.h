@@ -31,9 +31,16 @@ constexpr DWORD CLSCTX_INPROC_SERVER = 0x1;
 constexpr HRESULT CO_E_NOTINITIALIZED = static_cast<HRESULT>(0x800401F0u);
 constexpr HRESULT CLASS_E_NOAGGREGATION = static_cast<HRESULT>(0x80040110u);
 constexpr HRESULT REGDB_E_CLASSNOTREG = static_cast<HRESULT>(0x80040154u);
+constexpr HRESULT RPC_E_CHANGED_MODE = static_cast<HRESULT>(0x80010106u);
 
-// S_OK the first time on a thread, S_FALSE when the thread is already initialised; each successful call
-// needs one CoUninitialize.
+constexpr DWORD COINIT_MULTITHREADED = 0x0;
+constexpr DWORD COINIT_APARTMENTTHREADED = 0x2;
+
+// S_OK the first time on a thread, S_FALSE when the thread is already initialised in the same apartment
+// model; each successful call needs one CoUninitialize. A thread already in the other model gets
+// RPC_E_CHANGED_MODE, which is a failure and needs no CoUninitialize.
+HRESULT CoInitializeEx(LPVOID reserved, DWORD coInit);
+// The single-threaded apartment, as CoInitializeEx(reserved, COINIT_APARTMENTTHREADED).
 HRESULT CoInitialize(LPVOID reserved);
 void CoUninitialize();
 // CO_E_NOTINITIALIZED on a thread without CoInitialize; REGDB_E_CLASSNOTREG for a class other than

@@ -3,6 +3,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,19 @@ TEST_F(ShortcutMakerTest, BalancesItsOwnInitialisationOnAnInitialisedThread) {
   CoUninitialize();
   CoUninitialize();
   EXPECT_TRUE(ComIsUninitialised());
+}
+
+// When the call's own CoInitialize fails it must not call CoUninitialize: that would release the
+// caller's initialisation. The thread's multithreaded apartment makes CoInitialize fail.
+TEST_F(ShortcutMakerTest, FailedInitialisationGivesMinusOneAndLeavesTheCallersInitialisation) {
+  std::thread([] {
+    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+    EXPECT_EQ(CreateWithFreshMaker("C:\\Users\\Public\\Desktop\\c.lnk", "C:\\a.exe", "", "", 0, ""), -1);
+    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_FALSE);  // the caller's level survived
+    CoUninitialize();
+    CoUninitialize();
+  }).join();
+  EXPECT_FALSE(std::filesystem::exists(root_.DriveC() / "Users" / "Public" / "Desktop" / "c.lnk"));
 }
 
 TEST(ShortcutMakerText, ErrorTextIsFixed) {

@@ -77,6 +77,21 @@ TEST(Com, InitialisationIsCountedPerThread) {
   CoUninitialize();
 }
 
+// A thread keeps the apartment model of its first initialisation; asking for the other one fails and
+// leaves the count as it was.
+TEST(Com, AThreadKeepsTheApartmentModelItStartedWith) {
+  std::thread([] {
+    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+    EXPECT_EQ(CoInitialize(nullptr), RPC_E_CHANGED_MODE);
+    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_FALSE);
+    CoUninitialize();
+    CoUninitialize();
+    EXPECT_EQ(CoInitialize(nullptr), S_OK);  // fully released: the next call may choose again
+    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
+    CoUninitialize();
+  }).join();
+}
+
 TEST(Com, ShellLinkAnswersForItsInterfacesOnly) {
   ComScope com;
   const IID unknownIid = {0x12345678, 0, 0, {0, 0, 0, 0, 0, 0, 0, 1}};
