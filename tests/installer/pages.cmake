@@ -7,6 +7,9 @@ if(TARGET kelvory-setup)
       ${CMAKE_CURRENT_LIST_DIR}/Unit1Test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/Unit2Test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/Unit3Test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/Unit4Test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/Unit5Test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/KelvorySetupTest.cpp
     LIBS kv_installer kv_resources
     ENV QT_QPA_PLATFORM=offscreen LC_ALL=en_US.UTF-8)
 endif()
