@@ -1,53 +1,77 @@
 #include "TStyleManager.h"
 
 #include <map>
+#include <optional>
+#include <string_view>
 
 #include "Exception.h"
-#include "private/StyleTexts.h"
+#include "Resources.h"
+#include "private/FmxPrivate.h"
 
 namespace {
+
+// The style resources a program may embed, in the order of the Windows versions they draw like.
+const char* const kStyleNames[] = {"WIN7STYLE", "WIN8STYLE", "WIN10STYLE", "WIN11STYLE"};
+
+// The machine the stand-ins emulate is a Windows 10 machine, and the framework picks the style of the
+// Windows version it runs on.
+const char* const kDefaultStyle = "WIN10STYLE";
+
+// Used when the program embeds no style resource (a test program, a tool): every lookup and part the
+// controls ask for, without rules, so that Qt draws them plainly and a button still has its glyph part.
+const char* const kBuiltInStyle =
+    "@lookup buttonstyle\n@part glyphstyle\n@part text\n@lookup labelstyle\n@lookup panelstyle\n"
+    "@lookup memostyle\n@lookup editstyle\n@lookup checkboxstyle\n@lookup radiobuttonstyle\n"
+    "@lookup comboeditstyle\n@lookup comboboxstyle\n@lookup progressbarstyle\n@lookup treeviewstyle\n";
 
 struct TStyleSection {
   UnicodeString rules;
   std::vector<UnicodeString> parts;
 };
 
-struct TParsedStyle {
-  std::map<std::u16string, TStyleSection> sections;
-};
+using TParsedStyle = std::map<std::u16string, TStyleSection>;
 
 // A style file: "@lookup name" starts the rules of a lookup, "@part name" names a part of it, every
-// other line belongs to the rules.
-TParsedStyle Parse(const char* text) {
+// other line belongs to the rules; lines before the first lookup are the file's comment.
+TParsedStyle Parse(std::string_view text) {
   TParsedStyle style;
   TStyleSection* current = nullptr;
-  std::string all(text);
-  size_t pos = 0;
-  while (pos <= all.size()) {
-    size_t end = all.find('\n', pos);
-    if (end == std::string::npos) end = all.size();
-    std::string line = all.substr(pos, end - pos);
-    pos = end + 1;
-    if (line.rfind("@lookup ", 0) == 0) {
-      UnicodeString name = UnicodeString(line.substr(8)).Trim().LowerCase();
-      current = &style.sections[name.ToU16()];
-    } else if (line.rfind("@part ", 0) == 0) {
-      if (current) current->parts.push_back(UnicodeString(line.substr(6)).Trim());
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.starts_with("@lookup ")) {
+      UnicodeString name = UnicodeString::FromUtf8(std::string(line.substr(8))).Trim().LowerCase();
+      current = &style[name.ToU16()];
+    } else if (line.starts_with("@part ")) {
+      if (current) current->parts.push_back(UnicodeString::FromUtf8(std::string(line.substr(6))).Trim());
     } else if (current) {
-      current->rules += UnicodeString(line) + "\n";
+      current->rules += UnicodeString::FromUtf8(std::string(line)) + "\n";
     }
-    if (end == all.size()) break;
   }
   return style;
 }
 
+std::optional<std::string_view> StyleText(const UnicodeString& name) {
+  auto data = FindResourceData(name, RT_RCDATA);
+  if (!data) return std::nullopt;
+  return std::string_view(reinterpret_cast<const char*>(data->data()), data->size());
+}
+
 struct TStyleState {
-  UnicodeString active = "WIN10STYLE";
+  // Empty while the built-in style is in use.
+  UnicodeString active;
+  bool chosen = false;
   std::map<std::u16string, TParsedStyle> parsed;
 };
 
 TStyleState& State() {
   static TStyleState state;
+  if (!state.chosen) {
+    state.chosen = true;
+    if (StyleText(kDefaultStyle)) state.active = kDefaultStyle;
+  }
   return state;
 }
 
@@ -56,25 +80,25 @@ const TParsedStyle& Active() {
   std::u16string key = s.active.ToU16();
   auto it = s.parsed.find(key);
   if (it == s.parsed.end()) {
-    for (auto& [name, text] : CompiledStyles()) {
-      if (UnicodeString(name).UpperCase() == s.active) it = s.parsed.emplace(key, Parse(text)).first;
-    }
+    std::optional<std::string_view> text = s.active.IsEmpty() ? kBuiltInStyle : StyleText(s.active);
+    if (!text) throw EResNotFound(UnicodeString("Resource ") + s.active + " not found");
+    it = s.parsed.emplace(key, Parse(*text)).first;
   }
-  if (it == s.parsed.end()) throw EResNotFound(UnicodeString("Resource ") + s.active + " not found");
   return it->second;
 }
 
 const TStyleSection* Section(const UnicodeString& lookup) {
   const TParsedStyle& style = Active();
-  auto it = style.sections.find(lookup.LowerCase().ToU16());
-  return it == style.sections.end() ? nullptr : &it->second;
+  auto it = style.find(lookup.LowerCase().ToU16());
+  return it == style.end() ? nullptr : &it->second;
 }
 
 }  // namespace
 
 std::vector<UnicodeString> TStyleManager::StyleNames() {
   std::vector<UnicodeString> names;
-  for (auto& [name, text] : CompiledStyles()) names.push_back(UnicodeString(name).UpperCase());
+  for (const char* name : kStyleNames)
+    if (StyleText(name)) names.push_back(name);
   return names;
 }
 
@@ -85,8 +109,8 @@ UnicodeString TStyleManager::ActiveStyle() {
 void TStyleManager::SetStyle(const UnicodeString& name) {
   UnicodeString upper = name.UpperCase();
   bool known = false;
-  for (auto& n : StyleNames()) known = known || n == upper;
-  if (!known) throw EResNotFound(UnicodeString("Resource ") + name + " not found");
+  for (const char* n : kStyleNames) known = known || upper == n;
+  if (!known || !StyleText(upper)) throw EResNotFound(UnicodeString("Resource ") + name + " not found");
   State().active = upper;
   RestyleAll();
 }

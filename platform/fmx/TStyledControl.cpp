@@ -8,7 +8,6 @@
 #include "TStyleManager.h"
 #include "TStyleObject.h"
 #include "private/FmxPrivate.h"
-#include "private/StyleTexts.h"
 
 namespace {
 

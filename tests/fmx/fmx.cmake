@@ -7,3 +7,4 @@ kv_add_gtest(test_fmx LABEL fmx
   LIBS kv_fmx Qt6::Widgets
   ENV QT_QPA_PLATFORM=offscreen)
 target_include_directories(test_fmx PRIVATE ${PROJECT_SOURCE_DIR}/platform/fmx)
+kv_add_styles(test_fmx)

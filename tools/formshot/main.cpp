@@ -1,6 +1,7 @@
 // Draws the layout of a form file into a PNG, so a page can be looked at without running the wizard.
 // The form's own class and its event handlers are not part of this tool: the root is read as a plain
 // TForm and event lines are skipped.
+// An optional third argument names the style resource to draw it with.
 
 #include <QApplication>
 #include <QPixmap>
@@ -14,11 +15,12 @@
 #include "Exception.h"
 #include "TApplication.h"
 #include "TForm.h"
+#include "TStyleManager.h"
 #include "private/FmxPrivate.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: formshot <form file> <picture.png>\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: formshot <form file> <picture.png> [WIN7STYLE|WIN8STYLE|WIN10STYLE|WIN11STYLE]\n";
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
   text = std::regex_replace(text, std::regex(R"(\n[ \t]*On\w+[ \t]*=[^\n]*)"), "");
   Application->Initialize();
   try {
+    if (argc == 4) TStyleManager::SetStyle(UnicodeString(argv[3]));
     TForm form(nullptr);
     form.LoadFromText(UnicodeString::FromUtf8(text), UnicodeString(argv[1]));
     form.Show();

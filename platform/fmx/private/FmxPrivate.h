@@ -71,3 +71,6 @@ struct TFormImpl {
 // Runs a handler called from Qt; an exception goes to the application's exception handling instead of
 // crossing Qt's event delivery.
 void Guarded(const std::function<void()>& handler);
+
+// Applies the active style again to every control whose style is loaded.
+void RestyleAll();
