@@ -25,7 +25,8 @@ void ShowMessage(const UnicodeString& Title, const UnicodeString& Text) {
 
 int main() {
   Application->Initialize();
-  TUninstaller uninstaller(ParamStr(0), [](const UnicodeString& Line) { std::cout << Line << std::endl; });
+  TUninstaller uninstaller(ParamStr(0),
+                           [](const UnicodeString& Line) { std::cout << Line.ToUtf8() << std::endl; });
 
   TStringList* record = new TStringList();
   int result = uninstaller.LoadRecord(record);
