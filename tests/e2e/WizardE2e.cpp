@@ -139,7 +139,7 @@ XWindowId WizardE2e::ExpectPage(int number, const std::string& after) {
   for (char& c : name) {
     if (c == '/') c = '_';
   }
-  char index[8];
+  char index[16];
   std::snprintf(index, sizeof index, "%02d", ++shots_);
   x_->Screenshot(
       window, (fs::path(KV_E2E_SCREENSHOT_DIR) / (name + "-" + index + "-" + page.role + ".png")).string());
@@ -219,8 +219,8 @@ std::string WizardE2e::UserName() {
   return pw && pw->pw_name ? pw->pw_name : "user";
 }
 
-std::string WizardE2e::Diagnostics() const {
-  std::string text = "visible windows:";
+std::string WizardE2e::Diagnostics() {
+  std::string text = "setup program: " + DescribeWaitStatus(setup_.WaitExit({})) + "\nvisible windows:";
   if (x_) {
     for (const char* caption :
          {"Kelvory installer", "Kelvory version 1.0", "Setup Kelvory 1.0", "Kelvory 1.0", "Kelvory"}) {

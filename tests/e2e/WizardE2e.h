@@ -63,7 +63,7 @@ class WizardE2e : public testing::Test {
   // The host user, as the machine names its profile folder.
   static std::string UserName();
   // The setup program's output and the visible windows, for failure messages.
-  std::string Diagnostics() const;
+  std::string Diagnostics();
 
   std::filesystem::path temp_;
   std::filesystem::path root_;

@@ -95,6 +95,11 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The licence page gives "I do &not accept the agreement" and "&Next" the same access key, so Alt+N only
+// moves the focus between them. Alt+A leaves the focus on the acceptance button; the tab order then runs
+// through the other radio button, Back and Exit to Next.
+const std::vector<std::string> kAcceptAndNext = {"alt+a", "Tab", "Tab", "Tab", "Tab", "space"};
+
 }  // namespace
 
 class WizardRun : public WizardE2e {
@@ -163,7 +168,7 @@ class WizardRun : public WizardE2e {
 TEST_F(WizardRun, CurrentUserInstallWithBothShortcutsLaunchesTheProduct) {
   const Layout l = CurrentUserLayout(UserName());
   XWindowId w = ToLicencePageForMe();
-  Press(w, {"alt+a", "alt+n"});
+  Press(w, kAcceptAndNext);
   w = ExpectPage(4, "accepting the licence (Alt+A) and Next on the licence page");
   Press(w, {"alt+n"});
   w = ExpectPage(5, "Next on the destination page");
@@ -204,7 +209,7 @@ TEST_F(WizardRun, AllUsersInstallRelaunchesElevatedAndWritesTheMachineFolders) {
       << "the second process shows the install-mode page";
   Press(w, {"alt+n"});
   w = ExpectPage(3, "Next on the licence-language page of the elevated process");
-  Press(w, {"alt+a", "alt+n"});
+  Press(w, kAcceptAndNext);
   w = ExpectPage(4, "accepting the licence and Next");
 
   // All users may change the folder; a Back stores the typed text, yet the page proposes its folder anew.
@@ -253,7 +258,7 @@ TEST_F(WizardRun, BackThroughEveryPageAndForwardAgainKeepsTheChoices) {
   w = ExpectPage(2, "\"Install for me only\" on the install-mode page");
   Press(w, {"s", "alt+n"});
   w = ExpectPage(3, "choosing Spanish and Next on the licence-language page");
-  Press(w, {"alt+a", "alt+n"});
+  Press(w, kAcceptAndNext);
   w = ExpectPage(4, "accepting the licence and Next");
   Press(w, {"alt+n"});
   w = ExpectPage(5, "Next on the destination page");
@@ -276,7 +281,7 @@ TEST_F(WizardRun, BackThroughEveryPageAndForwardAgainKeepsTheChoices) {
   w = ExpectPage(3, "Next on the licence-language page after the Backs");
   Press(w, {"Tab"});
   EXPECT_EQ(NormalisedText(CopyFocusedText(w, "the licence")), NormalisedText(fs::path(KV_LICENCE_ES)));
-  Press(w, {"alt+n"});
+  Press(w, kAcceptAndNext);
   w = ExpectPage(4, "Next on the licence page with the acceptance kept");
   Press(w, {"alt+n"});
   w = ExpectPage(5, "Next on the destination page after the Backs");
@@ -317,7 +322,7 @@ TEST_P(ExitOnPage, EndsWithCodeZeroAndInstallsNothing) {
   StartSetup();
   XWindowId w = ExpectPage(1, "the start without arguments");
   const std::vector<std::vector<std::string>> forward = {
-      {"alt+m"}, {"alt+n"}, {"alt+a", "alt+n"}, {"alt+n"}, {"alt+n"}};
+      {"alt+m"}, {"alt+n"}, kAcceptAndNext, {"alt+n"}, {"alt+n"}};
   for (int k = 1; k < page; ++k) {
     Press(w, forward[k - 1]);
     w = ExpectPage(k + 1, "the forward keys on " + PageOf(k).description);
