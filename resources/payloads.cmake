@@ -27,12 +27,15 @@ if(KELVORY_PAYLOAD_DIR)
   kv_add_resource(kv_resources NAME ICON_1 TYPE RCICON FILE ${KELVORY_PAYLOAD_DIR}/kelvory.ico)
 else()
   # The programs are embedded from their built files, so the resource follows every rebuild of them.
-  set_source_files_properties(${KV_PAYLOAD_PROGRAMS}/kelvory-sample PROPERTIES GENERATED TRUE)
+  foreach(program kelvory-sample kelvory-uninstall)
+    set_source_files_properties(${KV_PAYLOAD_PROGRAMS}/${program} PROPERTIES GENERATED TRUE)
+  endforeach()
   kv_add_resource(kv_resources NAME RESOURCE_1 TYPE RT_RCDATA FILE ${KV_PAYLOAD_PROGRAMS}/kelvory-sample)
   kv_add_resource(kv_resources NAME RESOURCE_2 TYPE RT_RCDATA FILE ${KV_PAYLOADS_SOURCE}/kelvory-sample.ini)
   kv_add_resource(kv_resources NAME RESOURCE_3 TYPE RT_RCDATA FILE ${KV_PAYLOADS_SOURCE}/kelvory-help-sample.chm)
+  kv_add_resource(kv_resources NAME RESOURCE_4 TYPE RT_RCDATA FILE ${KV_PAYLOAD_PROGRAMS}/kelvory-uninstall)
   kv_add_resource(kv_resources NAME ICON_1 TYPE RCICON FILE ${KV_PRODUCT_ICON})
-  add_dependencies(kv_resources kelvory-sample)
+  add_dependencies(kv_resources kelvory-sample kelvory-uninstall)
 endif()
 
 # UTF-8 without a byte-order mark, CR LF line ends (kept so by .gitattributes).
@@ -51,3 +54,7 @@ add_executable(kelvory-sample ${KV_PAYLOADS_SOURCE}/sample/KelvorySample.cpp)
 target_link_libraries(kelvory-sample PRIVATE kv_fmx)
 set_target_properties(kelvory-sample PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KV_PAYLOAD_PROGRAMS})
 
+# The uninstaller (RESOURCE_4); its picture is embedded in pictures.cmake.
+add_executable(kelvory-uninstall ${KV_PAYLOADS_SOURCE}/uninstaller/main.cpp)
+target_link_libraries(kelvory-uninstall PRIVATE kv_uninstall_core kv_util kv_fmx)
+set_target_properties(kelvory-uninstall PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KV_PAYLOAD_PROGRAMS})

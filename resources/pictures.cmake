@@ -35,3 +35,6 @@ foreach(index RANGE 0 10 2)
   list(GET KV_PICTURES ${file_index} picture)
   kv_add_resource(kv_resources NAME ${name} TYPE RT_RCDATA FILE ${KV_PICTURES_DIR}/${picture})
 endforeach()
+
+# The uninstaller is a program of its own and carries the picture of its question itself.
+kv_add_resource(kelvory-uninstall NAME PICTURE_UNINSTALL TYPE RT_RCDATA FILE ${KV_PICTURES_DIR}/uninstall-128.png)
