@@ -13,8 +13,11 @@
 #include "RecordKey.h"
 #include "RegistryHive.h"
 #include "Resources.h"
+#include "SetupSettings.h"
 #include "SysUtils.h"
 #include "SysUtilsFiles.h"
+#include "TApplication.h"
+#include "TInstallItemList.h"
 #include "TMemoryStream.h"
 #include "TRegistry.h"
 #include "TResourceStream.h"
@@ -22,6 +25,7 @@
 #include "TStrings.h"
 #include "TUninstaller.h"
 #include "XorStrings.h"
+#include "tzkmemo_class.h"
 
 namespace fs = std::filesystem;
 
@@ -358,4 +362,55 @@ TEST_F(UninstallerTest, SkipsEveryLineNamingSomethingOutsideTheInstallFolders) {
   EXPECT_FALSE(FileExists(Dest + "\\kelvory.exe"));
   EXPECT_FALSE(registry.KeyExists("Software\\Kelvory"));
   EXPECT_TRUE(DirectoryExists(Dest + "\\data"));
+}
+
+// The installer's own item processor writes the installation here, item by item as the install run hands
+// them over, so the uninstaller is checked against what the installer really records.
+TEST_F(UninstallerTest, RemovesWhatTheItemProcessorWrote) {
+  Application->Initialize();
+  const std::set<std::string> before = Tree();
+  const std::string hive = Hive(HKEY_CURRENT_USER);
+  TSetupSettings* settings = new TSetupSettings();
+  Dest = settings->GetInstallDirectory();
+  ASSERT_TRUE(CreateDir(Dest));
+  const UnicodeString exe = Dest + "\\" + settings->GetExeFileName();
+  const UnicodeString uninstaller = Dest + "\\" + settings->GetUninstallerFileName();
+  const UnicodeString name = settings->GetSoftwareName();
+  settings->AddShortcut(settings->GetUserDesktopDir() + "\\" + settings->GetShortcutFileName(), exe, name,
+                        exe, 0, Dest);
+  settings->AddShortcut(settings->GetUserProgramsDir() + "\\" + settings->GetShortcutFileName(), exe, name,
+                        exe, 0, Dest);
+  settings->AddShortcut(settings->GetUserProgramsDir() + "\\" + settings->GetUninstallShortcutFileName(),
+                        uninstaller, name, uninstaller, 0, Dest);
+  TStringList lines;
+  lines.Add("SOFTWARENAME=" + name);
+  lines.Add("SOFTWAREVERSION=" + settings->GetSoftwareVersion());
+  lines.Add("INSTALLFORALLUSERS=" + BoolToStr(false, true));
+  lines.Add("INSTALLDIRECTORY=" + Dest);
+  TzkMemo* memo = new TzkMemo(nullptr);
+  TInstallItemList* items = settings->GetInstallItems();
+  for (int i = 0; i < items->Count(); ++i) {
+    ASSERT_EQ(settings->ProcessItem(items->GetText(i), items->GetObject(i), memo, &lines), 0)
+        << items->GetText(i);
+  }
+  delete memo;
+  lines.Add("FILE=" + settings->GetDataFileName());
+  lines.Add("REGKEYHOME=meonly;" + settings->GetRegKeyHome());
+  lines.Add("DIRECTORY=" + Dest);
+  SaveScrambled(lines, Dest + "\\" + settings->GetUninstallDataFileName());
+  TStringList product;
+  for (int i = 0; i < 4; ++i) product.Add(lines[i]);
+  product.Add("REGKEYHOME=meonly;" + settings->GetRegKeyHome());
+  SaveScrambled(product, Dest + "\\" + settings->GetDataFileName());
+  delete settings;
+  ASSERT_TRUE(FileExists(exe));
+  ASSERT_TRUE(FileExists(Env("LOCALAPPDATA") + "\\Kelvory\\kelvory.ini"));
+
+  EXPECT_EQ(LoadAndUninstall(), TUninstaller::Done);
+
+  EXPECT_EQ(Tree(), before);
+  EXPECT_EQ(Hive(HKEY_CURRENT_USER), hive);
+  EXPECT_EQ(CountLogged("Removed shortcut:"), 3);
+  EXPECT_EQ(CountLogged("Removed file:"), 6);
+  EXPECT_EQ(Log.back(), "Removed folder:" + Dest);
 }
