@@ -1,14 +1,11 @@
 #include "TBitmap.h"
 
 #include <QImage>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
-#include "DriveMap.h"
 #include "Exception.h"
 #include "TClassBuilder.h"
-#include "TStream.h"
+#include "TFileStream.h"
 #include "private/FmxPrivate.h"
 
 TBitmap::TBitmap() : impl_(std::make_unique<TBitmapImpl>()) {}
@@ -64,26 +61,22 @@ void TBitmap::Clear(TAlphaColor color) {
 }
 
 void TBitmap::LoadFromStream(TStream* stream) {
+  LoadPicture(stream, "The stream does not hold a picture that can be read");
+}
+
+void TBitmap::LoadFromFile(const UnicodeString& fileName) {
+  TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
+  LoadPicture(&stream,
+              UnicodeString("The file \"") + fileName + "\" does not hold a picture that can be read");
+}
+
+void TBitmap::LoadPicture(TStream* stream, const UnicodeString& notAPicture) {
   int64_t size = stream->Size() - stream->Position();
   std::vector<char> bytes(static_cast<size_t>(size > 0 ? size : 0));
   if (size > 0) stream->ReadBuffer(bytes.data(), size);
   QImage image;
   if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
-    throw EInvalidOperation("The stream does not hold a picture that can be read");
-  impl_->image = image.convertToFormat(QImage::Format_ARGB32);
-  Changed();
-}
-
-void TBitmap::LoadFromFile(const UnicodeString& fileName) {
-  auto host = HostPathOf(fileName);
-  std::ifstream in;
-  if (host) in.open(*host, std::ios::binary);
-  if (!in) throw EFOpenError(UnicodeString("Cannot open file \"") + fileName + "\"");
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  QImage image;
-  if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
-    throw EInvalidOperation(UnicodeString("The file \"") + fileName +
-                            "\" does not hold a picture that can be read");
+    throw EInvalidOperation(notAPicture);
   impl_->image = image.convertToFormat(QImage::Format_ARGB32);
   Changed();
 }

@@ -37,5 +37,7 @@ class TBitmap : public TPersistent {
 
  private:
   void Changed();
+  // Decodes the rest of stream; raises EInvalidOperation with notAPicture when it is no picture.
+  void LoadPicture(TStream* stream, const UnicodeString& notAPicture);
   std::unique_ptr<TBitmapImpl> impl_;
 };

@@ -89,5 +89,9 @@ void Guarded(const std::function<void()>& handler) {
   } catch (std::exception& e) {
     Exception wrapped(UnicodeString(e.what()));
     Application->HandleException(&wrapped);
+  } catch (...) {
+    // Anything else would unwind through Qt's event delivery, which cannot take it.
+    Exception wrapped("");
+    Application->HandleException(&wrapped);
   }
 }
