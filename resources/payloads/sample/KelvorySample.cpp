@@ -15,9 +15,7 @@ int main() {
   form->SetPosition(TFormPosition::ScreenCenter);
   TLabel* label = new TLabel(form);
   label->SetParent(form);
-  label->SetAutoSize(true);
-  label->Position()->SetX(24);
-  label->Position()->SetY(48);
+  label->SetBounds(24, 48, 312, 24);
   label->SetText("This is the sample Kelvory program.");
   Application->Run();
   return 0;
