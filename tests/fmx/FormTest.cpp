@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "FmxFixture.h"
+#include "GuiHelpers.h"
 #include "TButton.h"
 #include "TForm.h"
 #include "TTimer.h"
@@ -14,11 +15,6 @@
 using FormTest = FmxTest;
 
 namespace {
-
-// Runs f once control is back in the event loop (inside the modal show).
-void Later(std::function<void()> f, int ms = 0) {
-  QTimer::singleShot(ms, QApplication::instance(), std::move(f));
-}
 
 void PressTitleBarClose(TCommonCustomForm* form) {
   QCloseEvent event;
