@@ -171,10 +171,14 @@ std::string WizardE2e::CopyFocusedText(XWindowId window, const std::string& what
 }
 
 std::string WizardE2e::CopyFocusedTextUntil(XWindowId window, const std::string& what,
-                                            const std::string& needle, std::chrono::milliseconds timeout) {
+                                            const std::string& needle,
+                                            const std::vector<std::string>& leadKeys,
+                                            std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
+  std::vector<std::string> keys = leadKeys;
+  keys.insert(keys.end(), {"ctrl+a", "ctrl+c"});
   for (;;) {
-    Press(window, {"ctrl+a", "ctrl+c"});
+    Press(window, keys);
     clipboard_ = x_->WaitForClipboardChange(clipboard_, std::chrono::milliseconds(500));
     if (clipboard_.find(needle) != std::string::npos) return clipboard_;
     if (std::chrono::steady_clock::now() >= deadline)

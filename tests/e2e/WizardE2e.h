@@ -46,8 +46,10 @@ class WizardE2e : public testing::Test {
   void Press(XWindowId window, const std::vector<std::string>& chords);
   // Selects all the text of the window's focused control, copies it and returns the clipboard's new text.
   std::string CopyFocusedText(XWindowId window, const std::string& what);
-  // Copies the focused control's text again and again until it contains needle; returns that text.
+  // Presses leadKeys, then copies the focused control's text, again and again until the copy contains
+  // needle; returns that text.
   std::string CopyFocusedTextUntil(XWindowId window, const std::string& what, const std::string& needle,
+                                   const std::vector<std::string>& leadKeys = {},
                                    std::chrono::milliseconds timeout = std::chrono::seconds(20));
   // Focuses the window and types the text.
   void TypeText(XWindowId window, const std::string& text);

@@ -118,9 +118,10 @@ class WizardRun : public WizardE2e {
 
   // On the installing page: waits for the run's end and checks its log; then Next to the finish page.
   XWindowId RunInstallation(XWindowId installing, const Layout& l, bool desktop, bool startMenu) {
-    Press(installing, {"Tab"});
+    // The log memo and Next are the page's only focusable controls, so Tab alternates between them;
+    // the copy holds the log once Tab has landed in the memo and the run has written its last line.
     const std::string log = CopyFocusedTextUntil(installing, "the installing page's log",
-                                                 "This process has been successfully completed");
+                                                 "This process has been successfully completed", {"Tab"});
     EXPECT_THAT(Lines(NormalisedText(log)), ElementsAreArray(ExpectedLog(l, desktop, startMenu)));
     ExpectPage(7, "the end of the install run");  // a picture of the finished run
     Press(installing, {"alt+n"});
@@ -218,10 +219,12 @@ TEST_F(WizardRun, AllUsersInstallRelaunchesElevatedAndWritesTheMachineFolders) {
   Press(w, {"ctrl+a"});
   TypeText(w, "C:\\Program Files\\Elsewhere");
   EXPECT_EQ(CopyFocusedText(w, "the typed destination folder"), "C:\\Program Files\\Elsewhere");
-  Press(w, {"alt+b"});
+  // "&Browse" shares Alt+B with "&Back" while it is enabled; Back is two Tabs on from the folder edit.
+  Press(w, {"Tab", "Tab", "space"});
   ExpectPageGone(4, "Back on the destination page");
   w = ExpectPage(3, "Back on the destination page");
-  Press(w, {"alt+n"});
+  // The licence page keeps its focus on Next, where the Tabs left it.
+  Press(w, {"space"});
   w = ExpectPage(4, "Next on the licence page after a Back");
   Press(w, {"Tab"});
   EXPECT_EQ(CopyFocusedText(w, "the proposed destination folder"), l.destination);
@@ -306,8 +309,8 @@ TEST_F(WizardRun, TheSpanishChoiceShowsTheSpanishLicence) {
   Press(w, {"alt+b"});
   ExpectPageGone(3, "Back on the licence page");
   w = ExpectPage(2, "Back on the licence page");
-  // Next kept the focus on the language page; the combo box sits before it.
-  Press(w, {"shift+Tab", "s", "alt+n"});
+  // Next does not take the focus from the language box.
+  Press(w, {"s", "alt+n"});
   w = ExpectPage(3, "choosing Spanish and Next on the licence-language page");
   Press(w, {"Tab"});
   EXPECT_EQ(NormalisedText(CopyFocusedText(w, "the licence")), NormalisedText(fs::path(KV_LICENCE_ES)));
