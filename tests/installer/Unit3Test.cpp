@@ -143,6 +143,7 @@ TEST_F(DestinationPage, AFolderThatDoesNotExistIsStoredAsTypedWithoutAQuestion) 
     page->EditPath->SetText(typed);
     EXPECT_TRUE(NextShowsTheTasksPage(page.get()));
     EXPECT_EQ(SetupSettings->GetInstallDirectory(), typed);
+    EXPECT_EQ(page->EditPath->Text(), typed) << "Back on the tasks page leaves the text as it was";
   }
   EXPECT_TRUE(seen.empty());
   EXPECT_FALSE(std::filesystem::exists(Host("C:\\Apps\\Kelvory"))) << "the folder is not created here";
