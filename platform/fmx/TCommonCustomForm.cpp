@@ -302,7 +302,10 @@ bool TCommonCustomForm::Active() const {
 }
 
 void TCommonCustomForm::Release() {
-  QTimer::singleShot(0, QApplication::instance(), [this] { delete this; });
+  if (impl_->released) return;
+  impl_->released = true;
+  // Bound to the window, so that a form freed by its owner before the loop comes back is not freed again.
+  QTimer::singleShot(0, impl_->window, [this] { delete this; });
 }
 
 TControl* TCommonCustomForm::ActiveControl() const {

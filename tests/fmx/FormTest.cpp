@@ -176,3 +176,30 @@ TEST_F(FormTest, AnExceptionInAnEventHandlerGoesToTheApplication) {
   EXPECT_EQ(seen, "bad number");
   form->Free();
 }
+
+TEST_F(FormTest, AReleasedFormIsFreedOnceWhateverFreesItFirst) {
+  struct Case {
+    const char* what;
+    int releases;
+    bool ownerFreesFirst;
+  };
+  for (Case c : {Case{"released", 1, false}, Case{"released twice", 2, false},
+                 Case{"owner frees it before the loop", 1, true}}) {
+    TForm* owner = TForm::CreateNew(nullptr);
+    TForm* form = TForm::CreateNew(owner);
+    int destroyed = 0;
+    form->OnDestroy = [&](TObject*) { ++destroyed; };
+    for (int i = 0; i < c.releases; ++i) form->Release();
+    EXPECT_EQ(owner->ComponentCount(), 1) << c.what << ": not freed before the loop runs";
+    if (c.ownerFreesFirst) {
+      delete owner;
+      owner = nullptr;
+    }
+    Application->ProcessMessages();
+    EXPECT_EQ(destroyed, 1) << c.what;
+    if (owner) {
+      EXPECT_EQ(owner->ComponentCount(), 0) << c.what;
+      delete owner;
+    }
+  }
+}

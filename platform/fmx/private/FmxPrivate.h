@@ -65,7 +65,7 @@ class TFormWindow;
 struct TFormImpl {
   TFormWindow* window = nullptr;
   std::vector<QEventLoop*> loops;
-  bool hiding = false;
+  bool released = false;
 };
 
 // Runs a handler called from Qt; an exception goes to the application's exception handling instead of
