@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -214,6 +215,22 @@ std::vector<std::string> WizardE2e::FilesOnDriveC() const {
   for (auto it = fs::recursive_directory_iterator(root_ / "drive_c", ec); !ec && it != fs::end(it);
        it.increment(ec)) {
     if (it->is_regular_file() || it->is_symlink()) files.push_back(fs::relative(it->path(), root_).string());
+  }
+  return files;
+}
+
+std::vector<std::string> WizardE2e::ProductFilesOutsideMachine() const {
+  std::vector<std::string> files;
+  for (const char* dir : {"home", "xdg-data", "xdg-config", "xdg-cache", "runtime"}) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(temp_ / dir, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+      std::string name = it->path().filename().string();
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      const std::string ext = it->path().extension().string();
+      if (name.find("kelvory") != std::string::npos || ext == ".lnk" || ext == ".desktop" || ext == ".dat")
+        files.push_back(fs::relative(it->path(), temp_).string());
+    }
   }
   return files;
 }

@@ -62,6 +62,9 @@ class WizardE2e : public testing::Test {
   std::filesystem::path Host(const std::string& windowsPath) const;
   // Every regular file under the machine's drive C:.
   std::vector<std::string> FilesOnDriveC() const;
+  // Files under the run's HOME and XDG folders (outside the machine) that look like the product's: a name
+  // with "kelvory", a .lnk, a .desktop or a .dat file.
+  std::vector<std::string> ProductFilesOutsideMachine() const;
   // The host user, as the machine names its profile folder.
   static std::string UserName();
   // The setup program's output and the visible windows, for failure messages.

@@ -194,6 +194,8 @@ TEST_F(WizardRun, CurrentUserInstallWithBothShortcutsLaunchesTheProduct) {
   productProcess.WaitExit(std::chrono::seconds(5));
 
   ExpectInstalledFiles(l, true, true);
+  // As the README promises, nothing lands outside the emulated machine (no host desktop entries).
+  EXPECT_THAT(ProductFilesOutsideMachine(), IsEmpty());
 }
 
 TEST_F(WizardRun, AllUsersInstallRelaunchesElevatedAndWritesTheMachineFolders) {
