@@ -103,9 +103,11 @@ TEST_F(LicencePage, AStoredAcceptanceIsShownWithNextEnabledAndFocusedOnFirstActi
   EXPECT_FALSE(page->rbIDoNotAccept->IsChecked());
   EXPECT_TRUE(page->btnNext->Enabled());
   bool focused = false;
+  int ticks = 0;
+  // The activation comes from the window system; give it time on a slow (sanitizer) build.
   std::unique_ptr<TTimer> back(EveryMs(20, [&] {
     focused = page->btnNext->IsFocused();
-    page->actionBackExecute(page.get());
+    if (focused || ++ticks > 100) page->actionBackExecute(page.get());
   }));
   page->ShowModal();
   EXPECT_TRUE(focused);

@@ -87,9 +87,11 @@ TEST_F(SummaryPage, BackStoresNothingAndInstallFocusesOnFirstActivation) {
   std::unique_ptr<TForm6> page(new TForm6(Application));
   page->MemoLog->Lines()->Add("typed by the user");
   bool focused = false;
+  int ticks = 0;
+  // The activation comes from the window system; give it time on a slow (sanitizer) build.
   std::unique_ptr<TTimer> back(EveryMs(20, [&] {
     focused = page->btnInstall->IsFocused();
-    page->actionBackExecute(page.get());
+    if (focused || ++ticks > 100) page->actionBackExecute(page.get());
   }));
   page->ShowModal();
   EXPECT_TRUE(focused);
