@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -304,8 +305,12 @@ bool TCommonCustomForm::Active() const {
 void TCommonCustomForm::Release() {
   if (impl_->released) return;
   impl_->released = true;
-  // Bound to the window, so that a form freed by its owner before the loop comes back is not freed again.
-  QTimer::singleShot(0, impl_->window, [this] { delete this; });
+  // The window lives as long as the form: a form freed by its owner before the loop comes back is not
+  // freed again.
+  QPointer<QWidget> window = impl_->window;
+  QTimer::singleShot(0, QApplication::instance(), [this, window] {
+    if (window) delete this;
+  });
 }
 
 TControl* TCommonCustomForm::ActiveControl() const {
