@@ -66,6 +66,7 @@ const TClassInfo& TForm1::StaticClassInfo() {
     c.Method("actionInstallForMeOnlyExecute", &TForm1::actionInstallForMeOnlyExecute);
     c.Method("btnAboutMeClick", &TForm1::btnAboutMeClick);
     c.Method("btnExitClick", &TForm1::btnExitClick);
+    c.Method("FormKeyDown", &TForm1::FormKeyDown);
     c.Field("btnExit", &TForm1::btnExit);
     c.Field("zkPanel1", &TForm1::zkPanel1);
     c.Field("zkLabel1", &TForm1::zkLabel1);
