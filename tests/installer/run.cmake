@@ -13,7 +13,12 @@ kv_add_gtest(test_installer_run LABEL installer
     ${CMAKE_CURRENT_LIST_DIR}/WizardPageTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProcessItemTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InstallRunTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FinishPageTest.cpp
   LIBS kv_installer_core kv_util kv_pack kv_resources
   ENV QT_QPA_PLATFORM=offscreen)
 target_include_directories(test_installer_run PRIVATE ${PROJECT_SOURCE_DIR}/installer)
+# Stands in for the installed product when the finish page starts it.
+add_executable(installer_launch_probe ${CMAKE_CURRENT_LIST_DIR}/LaunchProbe.cpp)
+add_dependencies(test_installer_run installer_launch_probe)
+target_compile_definitions(test_installer_run PRIVATE KV_LAUNCH_PROBE="$<TARGET_FILE:installer_launch_probe>")
 endif()
