@@ -149,6 +149,10 @@ TEST_F(InstallRun, WithoutShortcutsWritesThePayloadsAndBothRecords) {
                 "Saving file:" + dir_ + "\\kelvory.exe", "Saving file:" + local_ + "\\Kelvory\\kelvory.ini",
                 "Saving file:" + dir_ + "\\kelvory.chm", "Saving file:" + dir_ + "\\uninstall.exe",
                 "This process has been successfully completed"}));
+  // The manifest holds no registry item: the run leaves the user's hive alone.
+  TRegistry user(KEY_READ);
+  user.RootKey = HKEY_CURRENT_USER;
+  EXPECT_FALSE(user.KeyExists("Software\\Kelvory"));
   EXPECT_TRUE(SetupSettings->GetLaunchReady());
   EXPECT_EQ(SetupSettings->GetLaunchDirectory().ToUtf8(), dir_);
   EXPECT_EQ(SetupSettings->GetLaunchFile().ToUtf8(), dir_ + "\\kelvory.exe");
