@@ -58,3 +58,8 @@ set_target_properties(kelvory-sample PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KV_PA
 add_executable(kelvory-uninstall ${KV_PAYLOADS_SOURCE}/uninstaller/main.cpp)
 target_link_libraries(kelvory-uninstall PRIVATE kv_uninstall_core kv_util kv_fmx)
 set_target_properties(kelvory-uninstall PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KV_PAYLOAD_PROGRAMS})
+
+# Both payload programs draw with the same style resources as the setup program. kv_add_styles comes
+# from styles.cmake, which is included after this fragment: the calls wait for the end of the folder.
+cmake_language(DEFER CALL kv_add_styles kelvory-sample)
+cmake_language(DEFER CALL kv_add_styles kelvory-uninstall)

@@ -4,9 +4,10 @@
 
 #include "TClassBuilder.h"
 #include "private/FmxPrivate.h"
+#include "private/TWrappingCheckBox.h"
 
 TCheckBox::TCheckBox(TComponent* AOwner) : TTextControl(AOwner) {
-  auto* box = new QCheckBox();
+  auto* box = new TWrappingCheckBox();
   InstallWidget(this, box);
   QObject::connect(box, &QCheckBox::toggled, [this](bool on) { Guarded([this, on] { SetIsChecked(on); }); });
   SetCanFocus(true);
@@ -48,4 +49,5 @@ void TCheckBox::TextChanged() {
 
 void TCheckBox::TextSettingsChanged() {
   TTextControl::TextSettingsChanged();
+  static_cast<TWrappingCheckBox*>(WidgetOf(this))->SetWordWrap(TextSettings()->WordWrap());
 }

@@ -31,6 +31,9 @@ struct TPropInfo {
   // text, set or list is left out, and an identifier is always written.
   std::optional<TFormValue> Default;
   bool Stored = true;
+  // When set, decides in place of Default whether the value is written (a default that depends on the
+  // object: a button centres its text, a label wraps it).
+  std::function<bool(TPersistent*)> IsStored;
   // Names another component of the form; the reader sets it once every component exists.
   bool IsReference = false;
 };

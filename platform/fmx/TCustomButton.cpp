@@ -10,11 +10,14 @@
 #include "TCommonCustomForm.h"
 #include "TCustomImageList.h"
 #include "private/FmxPrivate.h"
+#include "private/TAlignedPushButton.h"
 
 TCustomButton::TCustomButton(TComponent* AOwner) : TTextControl(AOwner) {
-  auto* button = new QPushButton();
+  auto* button = new TAlignedPushButton();
   button->setAutoDefault(false);
   InstallWidget(this, button);
+  TextSettings()->SetHorzAlign(TTextAlign::Center);
+  TextSettings()->StoreAsDefaults();
   QObject::connect(button, &QPushButton::clicked, [this] { Guarded([this] { Click(); }); });
   SetCanFocus(true);
   SetBounds(0, 0, 80, 22);
@@ -92,6 +95,15 @@ void TCustomButton::ApplyStyle() {
 
 void TCustomButton::TextChanged() {
   static_cast<QPushButton*>(WidgetOf(this))->setText(ToQString(Text()));
+}
+
+void TCustomButton::TextSettingsChanged() {
+  TTextControl::TextSettingsChanged();
+  TTextAlign align = TextSettings()->HorzAlign();
+  static_cast<TAlignedPushButton*>(WidgetOf(this))
+      ->SetHorzAlignment(align == TTextAlign::Leading    ? Qt::AlignLeft
+                         : align == TTextAlign::Trailing ? Qt::AlignRight
+                                                         : Qt::AlignHCenter);
 }
 
 void TCustomButton::Notification(TComponent* component, TOperation operation) {

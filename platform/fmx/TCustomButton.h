@@ -32,6 +32,7 @@ class TCustomButton : public TTextControl {
   // Binds the style's parts: the "glyphstyle" part shows the picture of Images at ImageIndex.
   void ApplyStyle() override;
   void TextChanged() override;
+  void TextSettingsChanged() override;
   void Notification(TComponent* component, TOperation operation) override;
 
  private:

@@ -94,7 +94,7 @@ void WriteProperties(TPersistent* object, const UnicodeString& prefix, const Uni
     }
     if (!p->Get || !p->Stored) continue;
     TFormValue v = p->Get(object);
-    if (p->Default ? v == *p->Default : IsNaturalDefault(v)) continue;
+    if (p->IsStored ? !p->IsStored(object) : p->Default ? v == *p->Default : IsNaturalDefault(v)) continue;
     out += indent + prefix + p->Name + " = " + Format(v, indent) + "\r\n";
   }
 }

@@ -26,6 +26,7 @@ TLabel::TLabel(TComponent* AOwner) : TTextControl(AOwner) {
   InstallWidget(this, label);
   new TClickFilter(label, [this] { Click(); });
   TextSettings()->SetWordWrap(true);
+  TextSettings()->StoreAsDefaults();
   SetBounds(0, 0, 120, 17);
 }
 

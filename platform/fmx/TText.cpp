@@ -12,6 +12,7 @@ TText::TText(TComponent* AOwner) : TControl(AOwner), textSettings_(std::make_uni
   new TClickFilter(label, [this] { Click(); });
   textSettings_->SetHorzAlign(TTextAlign::Center);
   textSettings_->SetWordWrap(true);
+  textSettings_->StoreAsDefaults();
   textSettings_->OnChange = [this] { Update(); };
   SetBounds(0, 0, 50, 50);
   Update();

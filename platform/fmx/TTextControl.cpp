@@ -11,6 +11,7 @@
 TTextControl::TTextControl(TComponent* AOwner)
     : TStyledControl(AOwner), textSettings_(std::make_unique<TTextSettings>()) {
   textSettings_->OnChange = [this] { TextSettingsChanged(); };
+  textSettings_->StoreAsDefaults();
 }
 
 TTextControl::~TTextControl() {

@@ -3,6 +3,10 @@
 #include "TClassBuilder.h"
 
 namespace {
+TTextSettings* AsSettings(TPersistent* o) {
+  return static_cast<TTextSettings*>(o);
+}
+
 const std::vector<std::pair<TTextAlign, const char*>>& kAlignNames() {
   static const std::vector<std::pair<TTextAlign, const char*>> names = {
       {TTextAlign::Center, "Center"}, {TTextAlign::Leading, "Leading"}, {TTextAlign::Trailing, "Trailing"}};
@@ -21,11 +25,18 @@ const TClassInfo& TTextSettings::StaticClassInfo() {
     auto c = RegisterFmxClass<TTextSettings, TPersistent>("TTextSettings");
     c.Object("Font", &TTextSettings::Font);
     c.Int("FontColor", &TTextSettings::FontColor, &TTextSettings::SetFontColor, TAlphaColors::Black);
-    c.Bool("WordWrap", &TTextSettings::WordWrap, &TTextSettings::SetWordWrap, false);
+    c.Bool("WordWrap", &TTextSettings::WordWrap, &TTextSettings::SetWordWrap, false).IsStored =
+        [](TPersistent* o) { return AsSettings(o)->wordWrap_ != AsSettings(o)->defaultWordWrap_; };
     c.Enum("HorzAlign", &TTextSettings::HorzAlign, &TTextSettings::SetHorzAlign, kAlignNames(),
-           TTextAlign::Leading);
+           TTextAlign::Leading)
+        .IsStored = [](TPersistent* o) {
+      return AsSettings(o)->horzAlign_ != AsSettings(o)->defaultHorzAlign_;
+    };
     c.Enum("VertAlign", &TTextSettings::VertAlign, &TTextSettings::SetVertAlign, kAlignNames(),
-           TTextAlign::Center);
+           TTextAlign::Center)
+        .IsStored = [](TPersistent* o) {
+      return AsSettings(o)->vertAlign_ != AsSettings(o)->defaultVertAlign_;
+    };
     return c.Info();
   }();
   return info;
@@ -53,6 +64,12 @@ void TTextSettings::SetVertAlign(TTextAlign align) {
   if (align == vertAlign_) return;
   vertAlign_ = align;
   Changed();
+}
+
+void TTextSettings::StoreAsDefaults() {
+  defaultWordWrap_ = wordWrap_;
+  defaultHorzAlign_ = horzAlign_;
+  defaultVertAlign_ = vertAlign_;
 }
 
 void TTextSettings::Assign(const TPersistent* source) {

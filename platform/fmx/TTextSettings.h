@@ -24,11 +24,18 @@ class TTextSettings : public TPersistent {
   TTextAlign VertAlign() const { return vertAlign_; }
   void SetVertAlign(TTextAlign align);
 
+  // The control that holds these settings calls this once its constructor has set them: the values
+  // become the declared defaults, which a form writer leaves out.
+  void StoreAsDefaults();
+
   void Assign(const TPersistent* source) override;
   std::function<void()> OnChange;
 
  private:
   void Changed();
+  bool defaultWordWrap_ = false;
+  TTextAlign defaultHorzAlign_ = TTextAlign::Leading;
+  TTextAlign defaultVertAlign_ = TTextAlign::Center;
   std::unique_ptr<TFont> font_;
   TAlphaColor fontColor_ = TAlphaColors::Black;
   bool wordWrap_ = false;

@@ -1,20 +1,39 @@
 #include "FmxPrivate.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QMouseEvent>
 
 #include "../TCommonCustomForm.h"
 #include "../TControl.h"
 #include "UnicodeString.h"
 
+QFont DefaultUiFont() {
+  // The pages are laid out for the target platform's UI font at 12 pixels; of the free families,
+  // Liberation Sans has the closest widths (measured on the page texts: every one fits the control its
+  // page gives it, where the wider DejaVu Sans and Noto Sans clip the install-mode buttons). Without it
+  // the host's sans-serif family is the nearest choice left.
+  QFont font(QFontDatabase::hasFamily(kDefaultUiFamily) ? QString(kDefaultUiFamily) : QString("Sans Serif"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(kDefaultUiPixelSize);
+  return font;
+}
+
 void EnsureQtApplication() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "kelvory-setup";
-  static char* argv[] = {name, nullptr};
-  // Lives for the rest of the process, as the platform's application object does.
-  new QApplication(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
+  if (!QApplication::instance()) {
+    static int argc = 1;
+    static char name[] = "kelvory-setup";
+    static char* argv[] = {name, nullptr};
+    // Lives for the rest of the process, as the platform's application object does.
+    new QApplication(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+  }
+  // Also when a test fixture made the application: fontconfig's default family must never decide.
+  static QApplication* fontChosenFor = nullptr;
+  if (fontChosenFor != QApplication::instance()) {
+    fontChosenFor = static_cast<QApplication*>(QApplication::instance());
+    QApplication::setFont(DefaultUiFont());
+  }
 }
 
 QString ToQString(const UnicodeString& text) {

@@ -14,7 +14,15 @@ struct TControlImpl {
   QWidget* widget = nullptr;
 };
 
-// Makes sure the one QApplication exists (a test fixture may have made it already).
+#include <QFont>
+
+inline constexpr const char* kDefaultUiFamily = "Liberation Sans";
+inline constexpr int kDefaultUiPixelSize = 12;
+// The application's default font: kDefaultUiFamily when it is installed, else the host's sans-serif.
+QFont DefaultUiFont();
+
+// Makes sure the one QApplication exists (a test fixture may have made it already) and that it uses
+// DefaultUiFont.
 void EnsureQtApplication();
 
 QString ToQString(const UnicodeString& text);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QPushButton>
+
+// A push button whose picture and text sit together at the left, in the middle or at the right of the
+// button, as the button's text settings ask (Qt's own button always centres them).
+class TAlignedPushButton : public QPushButton {
+ public:
+  TAlignedPushButton() = default;
+
+  Qt::Alignment HorzAlignment() const { return horzAlignment_; }
+  void SetHorzAlignment(Qt::Alignment alignment);
+  // Where the picture and text are drawn, within the button.
+  QRect LabelRect() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  Qt::Alignment horzAlignment_ = Qt::AlignHCenter;
+};
