@@ -1,0 +1,3 @@
+target_sources(kv_util_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ColourConversions.cpp
+)
