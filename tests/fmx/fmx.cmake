@@ -12,6 +12,7 @@ kv_add_gtest(test_fmx LABEL fmx
     ${CMAKE_CURRENT_LIST_DIR}/TDialogServiceSyncTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TPlatformServicesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TStyleManagerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextSettingsTest.cpp
   LIBS kv_fmx Qt6::Widgets Qt6::Test
   ENV QT_QPA_PLATFORM=offscreen)
 target_include_directories(test_fmx PRIVATE ${PROJECT_SOURCE_DIR}/platform/fmx)

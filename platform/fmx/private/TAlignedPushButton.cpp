@@ -16,15 +16,26 @@ void TAlignedPushButton::SetHorzAlignment(Qt::Alignment alignment) {
   update();
 }
 
-QRect TAlignedPushButton::LabelRect() const {
+QRect TAlignedPushButton::ContentsRect() const {
   QStyleOptionButton option;
   initStyleOption(&option);
-  QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-  if (horzAlignment_ == Qt::AlignHCenter) return contents;
+  return style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+}
+
+int TAlignedPushButton::LabelWidth() const {
+  QStyleOptionButton option;
+  initStyleOption(&option);
   // Measured as the label control measures it.
-  int width =
-      option.fontMetrics.boundingRect(contents, Qt::AlignVCenter | Qt::TextShowMnemonic, text()).width();
+  int width = option.fontMetrics.boundingRect(ContentsRect(), Qt::AlignVCenter | Qt::TextShowMnemonic, text())
+                  .width();
   if (!icon().isNull()) width += option.iconSize.width() + (text().isEmpty() ? 0 : kIconSpacing);
+  return width;
+}
+
+QRect TAlignedPushButton::LabelRect() const {
+  QRect contents = ContentsRect();
+  if (horzAlignment_ == Qt::AlignHCenter) return contents;
+  int width = LabelWidth();
   // Too long to move: centred, it is clipped evenly as Qt clips it.
   if (width >= contents.width()) return contents;
   QRect label(contents.left(), contents.top(), width, contents.height());

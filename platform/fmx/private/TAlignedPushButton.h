@@ -10,6 +10,9 @@ class TAlignedPushButton : public QPushButton {
 
   Qt::Alignment HorzAlignment() const { return horzAlignment_; }
   void SetHorzAlignment(Qt::Alignment alignment);
+  // The room the style leaves for the picture and the text, and the width they need.
+  QRect ContentsRect() const;
+  int LabelWidth() const;
   // Where the picture and text are drawn, within the button.
   QRect LabelRect() const;
 
