@@ -1,0 +1,12 @@
+#pragma once
+
+#include "ScopedEnv.h"
+
+// The user's locale for one scope, as LANG with nothing overriding it.
+class ScopedLocale {
+ public:
+  explicit ScopedLocale(const char* lang);
+
+ private:
+  ScopedEnv all_, numeric_, ctype_, lang_;
+};

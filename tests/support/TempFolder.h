@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "UnicodeString.h"
+
+// A fresh host folder, removed with all it holds at the end of its scope; the program reaches it through
+// its Windows path (Z:\tmp\...).
+class TempFolder {
+ public:
+  // Throws std::runtime_error when no folder can be made.
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& Host() const { return host_; }
+  UnicodeString Windows(const std::string& name) const;
+
+ private:
+  std::filesystem::path host_;
+};

@@ -1,0 +1,13 @@
+#include "TempSetupRoot.h"
+
+#include "Environment.h"
+
+TempSetupRoot::TempSetupRoot() {
+  variable_.emplace("SETUP_ROOT", folder_.Host().c_str());
+  ResetEnvironment();
+}
+
+TempSetupRoot::~TempSetupRoot() {
+  variable_.reset();
+  ResetEnvironment();
+}
