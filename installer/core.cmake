@@ -7,11 +7,9 @@ target_sources(kv_installer PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TWizardPage.cpp
 )
 # The item processor and the two last pages are made of the pack's controls and the library's dialogs.
-if(TARGET kv_util)
-  target_link_libraries(kv_installer PUBLIC kv_util kv_pack)
-  target_sources(kv_installer PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/ProcessItem.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Unit6.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Unit7.cpp
-  )
-endif()
+target_link_libraries(kv_installer PUBLIC kv_util kv_pack)
+target_sources(kv_installer PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ProcessItem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unit6.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unit7.cpp
+)

@@ -21,15 +21,13 @@ const char* const kSharedRoot = "KV_RUN_TEST_SHARED_ROOT";
 void RunTestMachine::SetUp() {
   // The program ends itself through exit; a death test must start it afresh, not fork a Qt process.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  oldRoot_ = getenv("SETUP_ROOT") ? getenv("SETUP_ROOT") : "";
   if (const char* shared = getenv(kSharedRoot)) {
     root_ = shared;
   } else {
-    char pattern[] = "/tmp/kv-run-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    ownRoot_.emplace();
+    root_ = ownRoot_->Host();
   }
-  setenv("SETUP_ROOT", root_.c_str(), 1);
+  rootVariable_.emplace("SETUP_ROOT", root_.c_str());
   ResetEnvironment();
   Application->Initialize();
   SetupSettings = new TSetupSettings();
@@ -39,13 +37,10 @@ void RunTestMachine::TearDown() {
   unsetenv(kSharedRoot);
   delete SetupSettings;
   SetupSettings = nullptr;
-  if (oldRoot_.empty()) {
-    unsetenv("SETUP_ROOT");
-  } else {
-    setenv("SETUP_ROOT", oldRoot_.c_str(), 1);
-  }
+  rootVariable_.reset();
   ResetEnvironment();
   std::filesystem::remove_all(root_);
+  ownRoot_.reset();
 }
 
 std::filesystem::path RunTestMachine::Host(const std::string& windowsPath) const {

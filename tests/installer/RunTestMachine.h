@@ -4,8 +4,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "ScopedEnv.h"
+#include "TempFolder.h"
 
 class TCommonCustomForm;
 class TTimer;
@@ -27,7 +31,8 @@ class RunTestMachine : public testing::Test {
   std::filesystem::path root_;
 
  private:
-  std::string oldRoot_;
+  std::optional<TempFolder> ownRoot_;
+  std::optional<ScopedEnv> rootVariable_;
 };
 
 // Runs action every interval milliseconds inside whatever event loop runs, until the timer is freed.

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "DriveMap.h"
-#include "MachineFixture.h"
 #include "MachineFolders.h"
+#include "MachineTest.h"
 #include "RecordKey.h"
 #include "RegistryHive.h"
 #include "Resources.h"

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,14 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "../winapi/MachineFixture.h"
 #include "DriveMap.h"
 #include "Environment.h"
 #include "Exception.h"
 #include "MachineFolders.h"
+#include "MachineTest.h"
+#include "RunProgram.h"
 #include "SysUtilsFiles.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -168,40 +165,18 @@ TEST_F(Files, HomePathIsTheRoamingFolderWithoutClosingBackslash) {
   EXPECT_EQ(GetEnvironmentVariable("APPDATA"), UnicodeString(""));
 }
 
-// Runs in a child started with known arguments; skipped in the ordinary run.
-TEST(Params, ChildSeesItsArguments) {
-  if (!std::getenv("KV_PARAMS_CHILD")) GTEST_SKIP() << "runs only as the child of ProgramAndArguments";
-  EXPECT_EQ(ParamCount(), 4);
-  EXPECT_EQ(ParamStr(1), UnicodeString("--gtest_filter=Params.ChildSeesItsArguments"));
-  EXPECT_EQ(ParamStr(2), UnicodeString("one"));
-  EXPECT_EQ(ParamStr(3), UnicodeString("two words"));
-  EXPECT_EQ(ParamStr(4), UnicodeString("caf\xc3\xa9"));
-  EXPECT_EQ(ParamStr(5), UnicodeString(""));
-  EXPECT_EQ(ParamStr(-1), UnicodeString(""));
-}
-
 TEST(Params, ProgramAndArguments) {
   const fs::path self = fs::read_symlink("/proc/self/exe");
   EXPECT_EQ(ParamStr(0), WindowsPathOf(self));
   EXPECT_TRUE(ParamStr(0).View().ends_with(u"\\test_system_files"));
   EXPECT_GE(ParamCount(), 0);
 
-  std::vector<std::string> args = {self.string(), "--gtest_filter=Params.ChildSeesItsArguments", "one",
-                                   "two words", "caf\xc3\xa9"};
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> env = {"KV_PARAMS_CHILD=1"};
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // A program of its own sees the arguments it was started with, whatever this test program was given.
+  int code = -1;
+  const std::string seen =
+      RunProgram({KV_PARAMS_CHILD, "--mode=child", "one", "two words", "caf\xc3\xa9"}, &code);
+  EXPECT_EQ(code, 0) << seen;
+  EXPECT_EQ(seen, "");
 }
 
 }  // namespace

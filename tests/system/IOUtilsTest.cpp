@@ -6,8 +6,8 @@
 #include <fstream>
 #include <vector>
 
-#include "../winapi/MachineFixture.h"
 #include "DriveMap.h"
+#include "MachineTest.h"
 
 namespace {
 

@@ -6,4 +6,4 @@ kv_add_gtest(test_system LABEL system
     EncodingTest.cpp
     StreamTest.cpp
     TStringsTest.cpp
-  LIBS kv_system)
+  LIBS kv_system kv_test_support)

@@ -9,41 +9,23 @@
 #include <gtest/gtest.h>
 
 #include "DriveMap.h"
-#include "GuiTestSupport.h"
+#include "Environment.h"
+#include "GuiTest.h"
+#include "ModalScript.h"
+#include "RunProgram.h"
+#include "ScopedEnv.h"
 #include "ShellExecute.h"
 #include "ShellWrappers.h"
+#include "TApplication.h"
+#include "TCommonCustomForm.h"
 #include "TForm.h"
 #include "TPlatformServices.h"
-#include "UiTestSupport.h"
+#include "TTimer.h"
+#include "TempSetupRoot.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    const char* old = getenv(name);
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (had_) {
-      setenv(name_, old_.c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
 
 // A machine with the recording program installed as "C:\Tools Dir\recorder.exe" and, on PATH, as
 // xdg-open; each start writes its working folder and arguments to record().
@@ -74,7 +56,7 @@ class ShellWrappersTest : public GuiTest {
     return lines;
   }
 
-  ScopedSetupRoot root_;
+  TempSetupRoot root_;
   fs::path tools_;
   fs::path record_;
   std::unique_ptr<ScopedEnv> recordEnv_;

@@ -7,16 +7,22 @@
 
 #include <gtest/gtest.h>
 
-#include "GuiTestSupport.h"
+#include "Environment.h"
+#include "GuiTest.h"
+#include "ModalScript.h"
+#include "RunProgram.h"
 #include "TAboutBox.h"
+#include "TApplication.h"
 #include "TAuthorInfo.h"
 #include "TBitmap.h"
+#include "TCommonCustomForm.h"
 #include "TCustomButton.h"
 #include "TForm.h"
 #include "TImage.h"
 #include "TLabel.h"
 #include "TText.h"
-#include "UiTestSupport.h"
+#include "TTimer.h"
+#include "TempSetupRoot.h"
 #include "tzkimagelist_class.h"
 #include "tzklabel_class.h"
 
@@ -191,7 +197,7 @@ TEST_F(AboutBoxTest, PictureIsEmptyWithoutAnImageForTheIndex) {
 // The link rows open the contact address and the web page through the desktop opener; a recording
 // program stands in for it on PATH. The form stays open.
 TEST_F(AboutBoxTest, LinkRowsOpenTheMailAndTheWebPage) {
-  ScopedSetupRoot root;
+  TempSetupRoot root;
   fs::create_directories(root.Root() / "bin");
   fs::copy_file(KV_ARGV_RECORDER, root.Root() / "bin" / "xdg-open");
   const fs::path record = root.Root() / "record.txt";

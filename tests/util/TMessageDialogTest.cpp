@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include "GuiTestSupport.h"
+#include "GuiTest.h"
+#include "ModalScript.h"
+#include "TApplication.h"
 #include "TBitmap.h"
+#include "TCommonCustomForm.h"
 #include "TCustomButton.h"
 #include "TForm.h"
 #include "TImage.h"
 #include "TLabel.h"
 #include "TMessageDialog.h"
 #include "TShortcutMaker.h"
+#include "TTimer.h"
 #include "tzkimagelist_class.h"
 
 namespace {

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "DriveMap.h"
+#include "Environment.h"
+#include "RunProgram.h"
 #include "ShellLink.h"
 #include "TShortcutMaker.h"
-#include "UiTestSupport.h"
+#include "TempSetupRoot.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ std::string LnkReport(const UnicodeString& linkFile) {
   const auto host = HostPathOf(linkFile);
   if (!host) return "<unmapped>";
   int code = 0;
-  std::string report = RunToEnd({"lnkinfo", host->string()}, &code);
+  std::string report = RunProgram({"lnkinfo", host->string()}, &code);
   return code == 0 ? report : "<lnkinfo failed> " + report;
 }
 
@@ -50,7 +52,7 @@ class ShortcutMakerTest : public ::testing::Test {
     std::filesystem::create_directories(root_.DriveC() / "Program Files" / "Kelvory Ünï");
     std::ofstream(root_.DriveC() / "Program Files" / "Kelvory Ünï" / "kelvory.exe") << "program";
   }
-  ScopedSetupRoot root_;
+  TempSetupRoot root_;
 };
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Environment.h"
-#include "MachineFixture.h"
 #include "MachineFolders.h"
+#include "MachineTest.h"
 
 namespace fs = std::filesystem;
 

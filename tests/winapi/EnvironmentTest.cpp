@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "MachineFixture.h"
 #include "MachineFolders.h"
+#include "MachineTest.h"
 
 namespace {
 

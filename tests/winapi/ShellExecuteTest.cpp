@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ScopedEnv.h"
 #include "ShellExecute.h"
 #include "TempSetupRoot.h"
 
@@ -44,25 +45,6 @@ std::string Value(const std::vector<std::string>& lines, const std::string& key)
   const auto v = Values(lines, key);
   return v.empty() ? "<absent>" : v.front();
 }
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // A setup root with the recording program installed as C:\Program Files\Rec Tool\rec.exe, fakes of pkexec
 // and xdg-open on PATH, and a record file every started program writes.

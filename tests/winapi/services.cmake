@@ -6,7 +6,7 @@ kv_add_gtest(test_winapi LABEL winapi
     ResourcesTest.cpp
     ShellExecuteTest.cpp
     ShellLinkTest.cpp
-  LIBS kv_system)
+  LIBS kv_system kv_test_support)
 target_compile_definitions(test_winapi PRIVATE KV_RECORD_ARGS="$<TARGET_FILE:kv_record_args>")
 add_dependencies(test_winapi kv_record_args)
 kv_add_resource(test_winapi NAME Test_Hello TYPE RT_RCDATA FILE data/hello.txt)
