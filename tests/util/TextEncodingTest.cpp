@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,25 @@
 #include "TMemo.h"
 #include "TStreamReader.h"
 #include "TStrings.h"
+
+namespace {
+
+// Set by a test to make the next no-throw allocation of the memo loader's chunk buffer fail.
+thread_local bool failChunkBuffer = false;
+
+}  // namespace
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  if (failChunkBuffer && size == 10000) {
+    failChunkBuffer = false;
+    return nullptr;
+  }
+  try {
+    return ::operator new[](size);
+  } catch (...) {
+    return nullptr;
+  }
+}
 
 namespace {
 
@@ -246,6 +266,19 @@ TEST_F(TextFiles, MemoStaysAsItWasWhenTheFileIsMissingOrUnreadable) {
     EXPECT_THROW(LoadTextFileToMemo(locked, &memo), EFOpenError);
     EXPECT_EQ(memo.Lines()->Count(), 3);
   }
+}
+
+// Without its buffer the loader would add nothing and still answer 0; it reports the failure instead.
+TEST_F(TextFiles, MemoLoaderReportsAMissingBuffer) {
+  TMemo memo(nullptr);
+  memo.Lines()->Add("before");
+  const UnicodeString ansi = Write("ansi.txt", Text("caf\xE9"));
+  failChunkBuffer = true;
+  EXPECT_THROW(LoadTextFileToMemo(ansi, &memo), EOutOfMemory);
+  failChunkBuffer = false;
+  EXPECT_EQ(LinesOf(memo), std::vector<std::string>{"before"});
+  EXPECT_EQ(LoadTextFileToMemo(ansi, &memo), 0);
+  EXPECT_EQ(LinesOf(memo), (std::vector<std::string>{"before", "caf\xC3\xA9"}));
 }
 
 }  // namespace
