@@ -373,7 +373,8 @@ class TwoStringListView : public GuiTest {};
 
 struct ShownView {
   bool seen = false;
-  UnicodeString name, caption, ownerClass;
+  UnicodeString name, caption;
+  TComponent* owner = nullptr;
   int width = 0, height = 0;
   TFormPosition position = TFormPosition::Designed;
   bool memoFound = false;
@@ -389,7 +390,7 @@ ModalScript::Step Inspect(ShownView* shown) {
     shown->seen = true;
     shown->name = form->Name();
     shown->caption = form->Caption();
-    shown->ownerClass = form->Owner() != nullptr ? form->Owner()->ClassName() : UnicodeString("none");
+    shown->owner = form->Owner();
     shown->width = form->Width();
     shown->height = form->Height();
     shown->position = form->Position();
@@ -422,7 +423,7 @@ TEST_F(TwoStringListView, ShowsEveryPairInAMemoAndFreesTheForm) {
   ASSERT_TRUE(shown.seen);
   EXPECT_EQ(shown.name, "_Form1_1");
   EXPECT_EQ(shown.caption, "TNqTwoStringList");
-  EXPECT_EQ(shown.ownerClass, Application->ClassName());
+  EXPECT_EQ(shown.owner, Application);
   EXPECT_EQ(shown.width, 800);
   EXPECT_EQ(shown.height, 600);
   EXPECT_EQ(shown.position, TFormPosition::ScreenCenter);
