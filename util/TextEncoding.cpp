@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "DriveMap.h"
 #include "Exception.h"
