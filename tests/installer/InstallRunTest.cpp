@@ -4,7 +4,6 @@
 #include <stdlib.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "Environment.h"
+#include "MachineFiles.h"
 #include "Resources.h"
 #include "RunTestMachine.h"
 #include "SetupSettings.h"
@@ -30,33 +30,6 @@
 #include "tzktimer_class.h"
 
 namespace {
-
-std::vector<uint8_t> FileBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<uint8_t> Embedded(const char* name) {
-  auto data = FindResourceData(name, RT_RCDATA);
-  return data ? std::vector<uint8_t>(data->begin(), data->end()) : std::vector<uint8_t>();
-}
-
-std::vector<std::string> Lines(TStrings* list) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < list->Count(); ++i) lines.push_back(list->Get(i).ToUtf8());
-  return lines;
-}
-
-std::string LnkInfo(const std::filesystem::path& link) {
-  std::string output;
-  // The test's own reader of lnkinfo; the path is the test's temporary folder.
-  if (FILE* pipe = popen(("lnkinfo '" + link.string() + "'").c_str(), "r")) {
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    pclose(pipe);
-  }
-  return output;
-}
 
 class InstallRun : public RunTestMachine {
  protected:
@@ -172,10 +145,10 @@ TEST_F(InstallRun, WithBothShortcutsAppendsThreeLinksAfterTheManifest) {
   std::vector<std::string> log;
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(links[i]);
-    const std::string info = LnkInfo(Host(links[i]));
-    EXPECT_NE(info.find("Local path\t\t\t: " + targets[i]), std::string::npos) << info;
-    EXPECT_NE(info.find("Working directory\t\t: " + dir_), std::string::npos) << info;
-    EXPECT_NE(info.find("Description\t\t\t: Kelvory"), std::string::npos) << info;
+    auto fields = ReadLinkFields(Host(links[i]));
+    EXPECT_EQ(fields["Local path"], targets[i]);
+    EXPECT_EQ(fields["Working directory"], dir_);
+    EXPECT_EQ(fields["Description"], "Kelvory");
     uninstall.push_back("LNKFILE=" + links[i]);
     log.push_back("Shortcut created:" + links[i]);
   }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +10,7 @@
 
 #include "Environment.h"
 #include "Exception.h"
+#include "MachineFiles.h"
 #include "Resources.h"
 #include "RunTestMachine.h"
 #include "SetupSettings.h"
@@ -19,34 +19,6 @@
 #include "tzkmemo_class.h"
 
 namespace {
-
-std::vector<uint8_t> FileBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<uint8_t> Embedded(const char* name) {
-  auto data = FindResourceData(name, RT_RCDATA);
-  return data ? std::vector<uint8_t>(data->begin(), data->end()) : std::vector<uint8_t>();
-}
-
-std::vector<std::string> Lines(TStrings* list) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < list->Count(); ++i) lines.push_back(list->Get(i).ToUtf8());
-  return lines;
-}
-
-std::string LnkInfo(const std::filesystem::path& link) {
-  std::string command = "lnkinfo '" + link.string() + "'";
-  std::string output;
-  // The path comes from the test's own temporary folder; popen is only the test's reader of lnkinfo.
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    pclose(pipe);
-  }
-  return output;
-}
 
 class ProcessItem : public RunTestMachine {
  protected:
@@ -112,10 +84,12 @@ TEST_F(ProcessItem, EachKindPerformsItsStepThenAddsOneUninstallLineAndOneLogLine
       {"LNKFILE", &link, "LNKFILE=" + desktop + "\\Kelvory test.lnk",
        "Shortcut created:" + desktop + "\\Kelvory test.lnk",
        [&] {
-         const std::string info = LnkInfo(Host(desktop + "\\Kelvory test.lnk"));
-         EXPECT_NE(info.find("C:\\Program Files\\Kelvory\\kelvory.exe"), std::string::npos) << info;
-         EXPECT_NE(info.find("Kelvory"), std::string::npos) << info;
-         EXPECT_NE(info.find("Icon index"), std::string::npos) << info;
+         auto fields = ReadLinkFields(Host(desktop + "\\Kelvory test.lnk"));
+         EXPECT_EQ(fields["Local path"], "C:\\Program Files\\Kelvory\\kelvory.exe");
+         EXPECT_EQ(fields["Description"], "Kelvory");
+         EXPECT_EQ(fields["Icon location"], "C:\\Program Files\\Kelvory\\kelvory.exe");
+         EXPECT_EQ(fields["Icon index"], "2");
+         EXPECT_EQ(fields["Working directory"], "C:\\Program Files\\Kelvory");
        }},
       {"REGKEYVALUE", &value, "REGKEYVALUE=meonly;Software\\Kelvory;InstallPath;C:\\Program Files\\Kelvory",
        "Write software config",

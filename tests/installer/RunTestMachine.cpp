@@ -3,9 +3,13 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "DriveMap.h"
 #include "Environment.h"
 #include "RecordKey.h"
+#include "Resources.h"
 #include "SetupSettings.h"
 #include "TApplication.h"
 #include "TCommonCustomForm.h"
@@ -80,5 +84,21 @@ std::vector<std::string> RecordLines(const std::filesystem::path& hostFile) {
   TStringList list;
   if (XorLoadStringsFromFile(WindowsPathOf(hostFile), &list, RecordKey) != 0) return lines;
   for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i].ToUtf8());
+  return lines;
+}
+
+std::vector<uint8_t> FileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<uint8_t> Embedded(const char* name) {
+  auto data = FindResourceData(name, RT_RCDATA);
+  return data ? std::vector<uint8_t>(data->begin(), data->end()) : std::vector<uint8_t>();
+}
+
+std::vector<std::string> Lines(TStrings* list) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < list->Count(); ++i) lines.push_back(list->Get(i).ToUtf8());
   return lines;
 }

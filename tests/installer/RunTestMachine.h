@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "TempFolder.h"
 
 class TCommonCustomForm;
+class TStrings;
 class TTimer;
 
 // A fixture for the installer's UI tests: an emulated machine in a temporary SETUP_ROOT, a fresh
@@ -44,3 +46,10 @@ TTimer* AnswerDialogs(TCommonCustomForm* page);
 
 // The lines of a record file decoded with the record key; empty when the file is missing.
 std::vector<std::string> RecordLines(const std::filesystem::path& hostFile);
+
+// The bytes of a host file; empty when it is missing.
+std::vector<uint8_t> FileBytes(const std::filesystem::path& file);
+// The bytes of an embedded RT_RCDATA resource; empty when it is not embedded.
+std::vector<uint8_t> Embedded(const char* name);
+// The lines of a string list as UTF-8.
+std::vector<std::string> Lines(TStrings* list);
