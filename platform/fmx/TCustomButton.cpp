@@ -99,11 +99,8 @@ void TCustomButton::TextChanged() {
 
 void TCustomButton::TextSettingsChanged() {
   TTextControl::TextSettingsChanged();
-  TTextAlign align = TextSettings()->HorzAlign();
   static_cast<TAlignedPushButton*>(WidgetOf(this))
-      ->SetHorzAlignment(align == TTextAlign::Leading    ? Qt::AlignLeft
-                         : align == TTextAlign::Trailing ? Qt::AlignRight
-                                                         : Qt::AlignHCenter);
+      ->SetHorzAlignment(ToQtHorzAlignment(TextSettings()->HorzAlign()));
 }
 
 void TCustomButton::Notification(TComponent* component, TOperation operation) {

@@ -5,21 +5,6 @@
 #include "TClassBuilder.h"
 #include "private/FmxPrivate.h"
 
-namespace {
-
-Qt::Alignment ToQt(TTextAlign horz, TTextAlign vert) {
-  Qt::Alignment a;
-  a |= horz == TTextAlign::Leading    ? Qt::AlignLeft
-       : horz == TTextAlign::Trailing ? Qt::AlignRight
-                                      : Qt::AlignHCenter;
-  a |= vert == TTextAlign::Leading    ? Qt::AlignTop
-       : vert == TTextAlign::Trailing ? Qt::AlignBottom
-                                      : Qt::AlignVCenter;
-  return a;
-}
-
-}  // namespace
-
 TLabel::TLabel(TComponent* AOwner) : TTextControl(AOwner) {
   auto* label = new QLabel();
   label->setTextFormat(Qt::PlainText);
@@ -58,7 +43,7 @@ void TLabel::TextSettingsChanged() {
   TTextControl::TextSettingsChanged();
   auto* label = static_cast<QLabel*>(WidgetOf(this));
   label->setWordWrap(TextSettings()->WordWrap());
-  label->setAlignment(ToQt(TextSettings()->HorzAlign(), TextSettings()->VertAlign()));
+  label->setAlignment(ToQtAlignment(TextSettings()->HorzAlign(), TextSettings()->VertAlign()));
   FitToText();
 }
 

@@ -49,26 +49,12 @@ void TText::Update() {
   auto* label = static_cast<QLabel*>(WidgetOf(this));
   label->setText(ToQString(text_));
   TTextSettings* ts = textSettings_.get();
-  QFont font = label->font();
-  TFont* f = ts->Font();
-  if (!f->Family().IsEmpty()) font.setFamily(ToQString(f->Family()));
-  if (f->Size() > 0) font.setPixelSize(static_cast<int>(f->Size() + 0.5f));
-  font.setBold(f->Style().Contains(TFontStyle::fsBold));
-  font.setItalic(f->Style().Contains(TFontStyle::fsItalic));
-  font.setUnderline(f->Style().Contains(TFontStyle::fsUnderline));
-  font.setStrikeOut(f->Style().Contains(TFontStyle::fsStrikeOut));
-  label->setFont(font);
+  label->setFont(ToQFont(*ts->Font(), label->font()));
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, QColor::fromRgba(ts->FontColor()));
   label->setPalette(palette);
   label->setWordWrap(ts->WordWrap());
-  Qt::Alignment a = ts->HorzAlign() == TTextAlign::Leading    ? Qt::AlignLeft
-                    : ts->HorzAlign() == TTextAlign::Trailing ? Qt::AlignRight
-                                                              : Qt::AlignHCenter;
-  a |= ts->VertAlign() == TTextAlign::Leading    ? Qt::AlignTop
-       : ts->VertAlign() == TTextAlign::Trailing ? Qt::AlignBottom
-                                                 : Qt::AlignVCenter;
-  label->setAlignment(a);
+  label->setAlignment(ToQtAlignment(ts->HorzAlign(), ts->VertAlign()));
   if (autoSize_) {
     QSize hint = label->sizeHint();
     SetSizeInternal(static_cast<float>(hint.width()), static_cast<float>(hint.height()));

@@ -43,15 +43,7 @@ void TTextControl::TextChanged() {}
 
 void TTextControl::TextSettingsChanged() {
   QWidget* w = WidgetOf(this);
-  QFont font = w->font();
-  TFont* f = textSettings_->Font();
-  if (!f->Family().IsEmpty()) font.setFamily(ToQString(f->Family()));
-  if (f->Size() > 0) font.setPixelSize(static_cast<int>(f->Size() + 0.5f));
-  font.setBold(f->Style().Contains(TFontStyle::fsBold));
-  font.setItalic(f->Style().Contains(TFontStyle::fsItalic));
-  font.setUnderline(f->Style().Contains(TFontStyle::fsUnderline));
-  font.setStrikeOut(f->Style().Contains(TFontStyle::fsStrikeOut));
-  w->setFont(font);
+  w->setFont(ToQFont(*textSettings_->Font(), w->font()));
   QPalette palette = w->palette();
   QColor color = QColor::fromRgba(textSettings_->FontColor());
   palette.setColor(QPalette::WindowText, color);

@@ -6,6 +6,8 @@
 
 #include "../TCommonCustomForm.h"
 #include "../TControl.h"
+#include "../TFont.h"
+#include "../TTextSettings.h"
 #include "UnicodeString.h"
 
 QFont DefaultUiFont() {
@@ -34,6 +36,28 @@ void EnsureQtApplication() {
     fontChosenFor = static_cast<QApplication*>(QApplication::instance());
     QApplication::setFont(DefaultUiFont());
   }
+}
+
+QFont ToQFont(const TFont& f, QFont font) {
+  if (!f.Family().IsEmpty()) font.setFamily(ToQString(f.Family()));
+  if (f.Size() > 0) font.setPixelSize(static_cast<int>(f.Size() + 0.5f));
+  font.setBold(f.Style().Contains(TFontStyle::fsBold));
+  font.setItalic(f.Style().Contains(TFontStyle::fsItalic));
+  font.setUnderline(f.Style().Contains(TFontStyle::fsUnderline));
+  font.setStrikeOut(f.Style().Contains(TFontStyle::fsStrikeOut));
+  return font;
+}
+
+Qt::Alignment ToQtHorzAlignment(TTextAlign horz) {
+  return horz == TTextAlign::Leading    ? Qt::AlignLeft
+         : horz == TTextAlign::Trailing ? Qt::AlignRight
+                                        : Qt::AlignHCenter;
+}
+
+Qt::Alignment ToQtAlignment(TTextAlign horz, TTextAlign vert) {
+  return ToQtHorzAlignment(horz) | (vert == TTextAlign::Leading    ? Qt::AlignTop
+                                    : vert == TTextAlign::Trailing ? Qt::AlignBottom
+                                                                   : Qt::AlignVCenter);
 }
 
 QString ToQString(const UnicodeString& text) {

@@ -28,6 +28,13 @@ void EnsureQtApplication();
 QString ToQString(const UnicodeString& text);
 UnicodeString FromQString(const QString& text);
 
+class TFont;
+#include "../FmxTypes.h"
+// base with the family, pixel size and styles that font sets; what font leaves unset stays as in base.
+QFont ToQFont(const TFont& font, QFont base);
+Qt::Alignment ToQtHorzAlignment(TTextAlign horz);
+Qt::Alignment ToQtAlignment(TTextAlign horz, TTextAlign vert);
+
 QWidget* WidgetOf(const TControl* control);
 // Gives a control its widget; the control owns and deletes it.
 void InstallWidget(TControl* control, QWidget* widget);
