@@ -18,12 +18,6 @@ namespace {
 
 using SummaryPage = PagesTest;
 
-std::vector<std::string> Lines(TStrings* lines) {
-  std::vector<std::string> result;
-  for (int i = 0; i < lines->Count(); ++i) result.push_back(lines->Get(i).ToUtf8());
-  return result;
-}
-
 TEST_F(SummaryPage, ControlsMatchTheirTable) {
   std::unique_ptr<TForm6> page(new TForm6(Application));
   EXPECT_EQ(page->ClientWidth(), 600);
