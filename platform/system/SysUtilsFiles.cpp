@@ -138,7 +138,7 @@ UnicodeString GetEnvironmentVariable(const UnicodeString& name) {
 
 UnicodeString GetHomePath() {
   UnicodeString appData = GetEnvironmentValue("APPDATA");
-  // The shell asks the user's profile, not the environment: an unset APPDATA still has its folder.
+  // An unset APPDATA does not remove the folder: the user's profile still has it, so fall back to it.
   if (appData.IsEmpty()) appData = "C:\\Users\\" + MachineUserName() + "\\AppData\\Roaming";
   return ExcludeTrailingPathDelimiter(appData);
 }
