@@ -30,21 +30,11 @@ const TClassInfo& TCustomTreeView::StaticClassInfo() {
 }
 
 int TCustomTreeView::Count() const {
-  int n = 0;
-  for (int i = 0; i < ChildrenCount(); ++i)
-    if (dynamic_cast<TTreeViewItem*>(Children(i))) ++n;
-  return n;
+  return CountTreeItems(this);
 }
 
 TTreeViewItem* TCustomTreeView::GetTreeItem(int index) const {
-  int n = 0;
-  for (int i = 0; i < ChildrenCount(); ++i) {
-    if (auto* item = dynamic_cast<TTreeViewItem*>(Children(i))) {
-      if (n == index) return item;
-      ++n;
-    }
-  }
-  return nullptr;
+  return TreeItemAt(this, index);
 }
 
 void TCustomTreeView::SetShowCheckboxes(bool value) {

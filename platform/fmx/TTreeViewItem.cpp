@@ -60,21 +60,11 @@ void TTreeViewItem::SetIsExpanded(bool expanded) {
 }
 
 int TTreeViewItem::Count() const {
-  int n = 0;
-  for (int i = 0; i < ChildrenCount(); ++i)
-    if (dynamic_cast<TTreeViewItem*>(Children(i))) ++n;
-  return n;
+  return CountTreeItems(this);
 }
 
 TTreeViewItem* TTreeViewItem::ItemByIndex(int index) const {
-  int n = 0;
-  for (int i = 0; i < ChildrenCount(); ++i) {
-    if (auto* item = dynamic_cast<TTreeViewItem*>(Children(i))) {
-      if (n == index) return item;
-      ++n;
-    }
-  }
-  return nullptr;
+  return TreeItemAt(this, index);
 }
 
 TTreeViewItem* TTreeViewItem::ParentItem() const {

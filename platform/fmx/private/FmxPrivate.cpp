@@ -8,6 +8,7 @@
 #include "../TControl.h"
 #include "../TFont.h"
 #include "../TTextSettings.h"
+#include "../TTreeViewItem.h"
 #include "UnicodeString.h"
 
 QFont DefaultUiFont() {
@@ -137,4 +138,22 @@ void Guarded(const std::function<void()>& handler) {
     Exception wrapped("");
     Application->HandleException(&wrapped);
   }
+}
+
+int CountTreeItems(const TFmxObject* parent) {
+  int n = 0;
+  for (int i = 0; i < parent->ChildrenCount(); ++i)
+    if (dynamic_cast<TTreeViewItem*>(parent->Children(i))) ++n;
+  return n;
+}
+
+TTreeViewItem* TreeItemAt(const TFmxObject* parent, int index) {
+  int n = 0;
+  for (int i = 0; i < parent->ChildrenCount(); ++i) {
+    if (auto* item = dynamic_cast<TTreeViewItem*>(parent->Children(i))) {
+      if (n == index) return item;
+      ++n;
+    }
+  }
+  return nullptr;
 }

@@ -89,3 +89,9 @@ void Guarded(const std::function<void()>& handler);
 
 // Applies the active style again to every control whose style is loaded.
 void RestyleAll();
+
+class TTreeViewItem;
+// The tree items among parent's children, in order: a tree view and an item count and index their
+// items the same way, skipping children of other kinds.
+int CountTreeItems(const TFmxObject* parent);
+TTreeViewItem* TreeItemAt(const TFmxObject* parent, int index);
