@@ -58,3 +58,32 @@ kv_res_@KV_RES_ID@_type:
   # Listing the payload as a source too makes a payload generated in this folder exist before assembly.
   target_sources(${target} PRIVATE "${asm}" "${file}")
 endfunction()
+
+# kv_add_styles(<target>): embeds the style resources WIN7STYLE to WIN11STYLE (resources/styles). A
+# program without them draws its controls with the framework's plain built-in style.
+function(kv_add_styles target)
+  foreach(style win7style win8style win10style win11style)
+    string(TOUPPER ${style} name)
+    kv_add_resource(${target} NAME ${name} TYPE RT_RCDATA FILE ${PROJECT_SOURCE_DIR}/resources/styles/${style}.style)
+  endforeach()
+endfunction()
+
+# kv_add_picture(<target> NAME <name> FILE <file>): embeds one of the pictures drawn at build time
+# (resources/pictures) as RT_RCDATA.
+function(kv_add_picture target)
+  cmake_parse_arguments(ARG "" "NAME;FILE" "" ${ARGN})
+  kv_add_resource(${target} NAME ${ARG_NAME} TYPE RT_RCDATA FILE ${PROJECT_BINARY_DIR}/resources/pictures/${ARG_FILE})
+  add_dependencies(${target} kv_pictures)
+endfunction()
+
+# kv_ship_program(<target> <file name>): after every link, the program as the setup program ships it:
+# stripped of symbols and debugging data, at ${PROJECT_BINARY_DIR}/payloads/<file name>. Whatever the
+# preset, an installation then writes only what runs.
+function(kv_ship_program target name)
+  set(shipped ${PROJECT_BINARY_DIR}/payloads/${name})
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/payloads
+    COMMAND ${CMAKE_STRIP} --strip-all -o ${shipped} $<TARGET_FILE:${target}>
+    BYPRODUCTS ${shipped}
+    VERBATIM)
+endfunction()

@@ -1,11 +1,11 @@
-#include "KelvorySetup.h"
+#include "installer/KelvorySetup.h"
 
-#include "CompareString.h"
-#include "Exception.h"
-#include "SetupSettings.h"
-#include "SysUtilsFiles.h"
-#include "TApplication.h"
-#include "Unit1.h"
+#include "fmx/TApplication.h"
+#include "installer/SetupSettings.h"
+#include "installer/Unit1.h"
+#include "system/Exception.h"
+#include "system/SysUtilsFiles.h"
+#include "winapi/CompareString.h"
 
 namespace {
 

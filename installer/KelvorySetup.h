@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UnicodeString.h"
-#include "WinTypes.h"
+#include "system/UnicodeString.h"
+#include "winapi/WinTypes.h"
 
 // The body of the program's Windows entry function. The four arguments are not read: the command line
 // comes from ParamStr. Always returns 0; the pages usually end the process earlier through crt::exit.

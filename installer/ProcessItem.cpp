@@ -1,16 +1,16 @@
 #include <memory>
 
-#include "Exception.h"
-#include "Resources.h"
-#include "SetupSettings.h"
-#include "StrCompare.h"
-#include "SysUtilsFiles.h"
-#include "TEncoding.h"
-#include "TRegistry.h"
-#include "TResourceStream.h"
-#include "TShortcutMaker.h"
-#include "TStrings.h"
-#include "tzkmemo_class.h"
+#include "installer/SetupSettings.h"
+#include "pack/tzkmemo_class.h"
+#include "system/Exception.h"
+#include "system/StrCompare.h"
+#include "system/SysUtilsFiles.h"
+#include "system/TEncoding.h"
+#include "system/TRegistry.h"
+#include "system/TResourceStream.h"
+#include "system/TStrings.h"
+#include "util/TShortcutMaker.h"
+#include "winapi/Resources.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "SetupSettings.h"
+#include "installer/SetupSettings.h"
 
 #include <memory>
 
-#include "SysUtilsFiles.h"
+#include "system/SysUtilsFiles.h"
 
 TSetupSettings* SetupSettings = nullptr;
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "TInstallItemList.h"
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
+#include "util/TInstallItemList.h"
 
 class TStrings;
 class TStringList;

@@ -1,11 +1,11 @@
-#include "TWizardPage.h"
+#include "installer/TWizardPage.h"
 
 #include <memory>
 
-#include "SetupSettings.h"
-#include "TClassBuilder.h"
-#include "TControl.h"
-#include "crt.h"
+#include "crt/crt.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/TControl.h"
+#include "installer/SetupSettings.h"
 
 TWizardPage::TWizardPage(TComponent* AOwner) : TForm(AOwner) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FmxTypes.h"
-#include "TForm.h"
+#include "fmx/FmxTypes.h"
+#include "fmx/TForm.h"
 
 class TControl;
 

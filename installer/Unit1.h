@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TWizardPage.h"
-#include "WinTypes.h"
+#include "installer/TWizardPage.h"
+#include "winapi/WinTypes.h"
 
 class TAction;
 class TzkActionList;

@@ -1,22 +1,22 @@
-#include "Unit2.h"
+#include "installer/Unit2.h"
 
 #include <memory>
 
-#include "Resources.h"
-#include "SetupSettings.h"
-#include "TAction.h"
-#include "TClassBuilder.h"
-#include "TEncoding.h"
-#include "TResourceStream.h"
-#include "TStrings.h"
-#include "TStyleBook.h"
-#include "Unit3.h"
-#include "tzkactionlist_class.h"
-#include "tzkbutton_class.h"
-#include "tzklabel_class.h"
-#include "tzkmemo_class.h"
-#include "tzkpanel_class.h"
-#include "tzkradiobutton_class.h"
+#include "fmx/TAction.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/TStyleBook.h"
+#include "installer/SetupSettings.h"
+#include "installer/Unit3.h"
+#include "pack/tzkactionlist_class.h"
+#include "pack/tzkbutton_class.h"
+#include "pack/tzklabel_class.h"
+#include "pack/tzkmemo_class.h"
+#include "pack/tzkpanel_class.h"
+#include "pack/tzkradiobutton_class.h"
+#include "system/TEncoding.h"
+#include "system/TResourceStream.h"
+#include "system/TStrings.h"
+#include "winapi/Resources.h"
 
 TForm3* Form3 = nullptr;
 

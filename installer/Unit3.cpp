@@ -1,20 +1,20 @@
-#include "Unit3.h"
+#include "installer/Unit3.h"
 
 #include <memory>
 
-#include "SetupSettings.h"
-#include "ShellWrappers.h"
-#include "SysUtils.h"
-#include "SysUtilsFiles.h"
-#include "TAction.h"
-#include "TClassBuilder.h"
-#include "TMessageDialog.h"
-#include "Unit4.h"
-#include "tzkactionlist_class.h"
-#include "tzkbutton_class.h"
-#include "tzkeditpath_class.h"
-#include "tzklabel_class.h"
-#include "tzkpanel_class.h"
+#include "fmx/TAction.h"
+#include "fmx/TClassBuilder.h"
+#include "installer/SetupSettings.h"
+#include "installer/Unit4.h"
+#include "pack/tzkactionlist_class.h"
+#include "pack/tzkbutton_class.h"
+#include "pack/tzkeditpath_class.h"
+#include "pack/tzklabel_class.h"
+#include "pack/tzkpanel_class.h"
+#include "system/SysUtils.h"
+#include "system/SysUtilsFiles.h"
+#include "util/ShellWrappers.h"
+#include "util/TMessageDialog.h"
 
 TForm4* Form4 = nullptr;
 

@@ -1,14 +1,14 @@
-#include "Unit4.h"
+#include "installer/Unit4.h"
 
-#include "SetupSettings.h"
-#include "TAction.h"
-#include "TClassBuilder.h"
-#include "Unit5.h"
-#include "tzkactionlist_class.h"
-#include "tzkbutton_class.h"
-#include "tzkcheckbox_class.h"
-#include "tzklabel_class.h"
-#include "tzkpanel_class.h"
+#include "fmx/TAction.h"
+#include "fmx/TClassBuilder.h"
+#include "installer/SetupSettings.h"
+#include "installer/Unit5.h"
+#include "pack/tzkactionlist_class.h"
+#include "pack/tzkbutton_class.h"
+#include "pack/tzkcheckbox_class.h"
+#include "pack/tzklabel_class.h"
+#include "pack/tzkpanel_class.h"
 
 TForm5* Form5 = nullptr;
 

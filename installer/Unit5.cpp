@@ -1,16 +1,16 @@
-#include "Unit5.h"
+#include "installer/Unit5.h"
 
-#include "SetupSettings.h"
-#include "TAction.h"
-#include "TClassBuilder.h"
-#include "TStrings.h"
-#include "TextTests.h"
-#include "Unit6.h"
-#include "tzkactionlist_class.h"
-#include "tzkbutton_class.h"
-#include "tzklabel_class.h"
-#include "tzkmemo_class.h"
-#include "tzkpanel_class.h"
+#include "fmx/TAction.h"
+#include "fmx/TClassBuilder.h"
+#include "installer/SetupSettings.h"
+#include "installer/Unit6.h"
+#include "pack/tzkactionlist_class.h"
+#include "pack/tzkbutton_class.h"
+#include "pack/tzklabel_class.h"
+#include "pack/tzkmemo_class.h"
+#include "pack/tzkpanel_class.h"
+#include "system/TStrings.h"
+#include "util/TextTests.h"
 
 TForm6* Form6 = nullptr;
 

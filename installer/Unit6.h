@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TWizardPage.h"
+#include "installer/TWizardPage.h"
 
 class TAction;
 class TzkActionList;

@@ -1,6 +1,6 @@
-#include "KelvorySetup.h"
-#include "Resources.h"
-#include "ShellExecute.h"
+#include "installer/KelvorySetup.h"
+#include "winapi/Resources.h"
+#include "winapi/ShellExecute.h"
 
 // The C run time's start-up of a graphical program: it hands WinMain the module, no previous instance, a
 // command line and the show command, and exits with what WinMain returns. The command line stays empty:

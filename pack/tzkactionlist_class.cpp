@@ -1,8 +1,8 @@
-#include "tzkactionlist_class.h"
+#include "pack/tzkactionlist_class.h"
 
-#include "Palette.h"
-#include "TAction.h"
-#include "TClassBuilder.h"
+#include "fmx/Palette.h"
+#include "fmx/TAction.h"
+#include "fmx/TClassBuilder.h"
 
 namespace {
 // Form files name the class; it must be known before the first one is read.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TActionList.h"
+#include "fmx/TActionList.h"
 
 class TzkActionList : public TActionList {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TBounds.h"
-#include "TButton.h"
+#include "fmx/TBounds.h"
+#include "fmx/TButton.h"
 
 class TzkButton : public TButton {
  public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TCheckBox.h"
+#include "fmx/TCheckBox.h"
 
 class TzkCheckBox : public TCheckBox {
  public:

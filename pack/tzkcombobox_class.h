@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TComboBox.h"
+#include "fmx/TComboBox.h"
 
 class TzkComboBox : public TComboBox {
  public:

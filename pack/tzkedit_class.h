@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TEdit.h"
+#include "fmx/TEdit.h"
 
 class TzkEdit : public TEdit {
  public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tzkedit_class.h"
+#include "pack/tzkedit_class.h"
 
 class TzkEditPath : public TzkEdit {
  public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TGlyph.h"
+#include "fmx/TGlyph.h"
 
 class TzkGlyph : public TGlyph {
  public:

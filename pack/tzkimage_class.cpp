@@ -1,7 +1,7 @@
-#include "tzkimage_class.h"
+#include "pack/tzkimage_class.h"
 
-#include "Palette.h"
-#include "TClassBuilder.h"
+#include "fmx/Palette.h"
+#include "fmx/TClassBuilder.h"
 
 namespace {
 // Form files name the class; it must be known before the first one is read.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TImage.h"
+#include "fmx/TImage.h"
 
 class TzkImage : public TImage {
  public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TImageList.h"
+#include "fmx/TImageList.h"
 
 class TzkImageList : public TImageList {
  public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TLabel.h"
+#include "fmx/TLabel.h"
 
 class TzkLabel : public TLabel {
  public:

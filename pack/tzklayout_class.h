@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TLayout.h"
+#include "fmx/TLayout.h"
 
 class TzkLayout : public TLayout {
  public:

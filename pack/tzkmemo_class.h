@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TMemo.h"
+#include "fmx/TMemo.h"
 
 class TzkMemo : public TMemo {
  public:

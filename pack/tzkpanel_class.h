@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TPanel.h"
+#include "fmx/TPanel.h"
 
 class TzkPanel : public TPanel {
  public:

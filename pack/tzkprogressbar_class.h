@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TProgressBar.h"
+#include "fmx/TProgressBar.h"
 
 class TzkProgressBar : public TProgressBar {
  public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TRadioButton.h"
+#include "fmx/TRadioButton.h"
 
 class TzkRadioButton : public TRadioButton {
  public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TText.h"
+#include "fmx/TText.h"
 
 class TzkText : public TText {
  public:

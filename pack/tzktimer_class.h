@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TTimer.h"
+#include "fmx/TTimer.h"
 
 class TzkTimer : public TTimer {
  public:

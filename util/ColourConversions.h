@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
 
 // Conversions of a colour given as red, green and blue components (0..255) into other colour models.
 // Only RGBToHexString clamps its input; the others compute with whatever they get.

@@ -1,9 +1,9 @@
-#include "PathHelpers.h"
+#include "util/PathHelpers.h"
 
-#include "Exception.h"
-#include "IOUtils.h"
-#include "SysUtils.h"
-#include "SysUtilsFiles.h"
+#include "system/Exception.h"
+#include "system/IOUtils.h"
+#include "system/SysUtils.h"
+#include "system/SysUtilsFiles.h"
 
 UnicodeString DefaultDrive() {
   return "c:\\";

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
 
 // Small helpers over Windows-form paths; only GetHomeFolder asks the system.
 

@@ -1,13 +1,13 @@
-#include "SelfDeleteBatch.h"
+#include "util/SelfDeleteBatch.h"
 
 #include <memory>
 
-#include "CreateProcess.h"
-#include "IOUtils.h"
-#include "ShellExecute.h"
-#include "SysUtilsFiles.h"
-#include "TEncoding.h"
-#include "crt.h"
+#include "crt/crt.h"
+#include "system/IOUtils.h"
+#include "system/SysUtilsFiles.h"
+#include "system/TEncoding.h"
+#include "winapi/CreateProcess.h"
+#include "winapi/ShellExecute.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TStrings.h"
-#include "UnicodeString.h"
+#include "system/TStrings.h"
+#include "system/UnicodeString.h"
 
 // Removal of files and folders that the running program cannot remove itself, its own executable among
 // them: a batch file beside the executable ("selfbat.bat") waits until the files can be deleted, deletes

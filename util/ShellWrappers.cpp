@@ -1,11 +1,11 @@
-#include "ShellWrappers.h"
+#include "util/ShellWrappers.h"
 
 #include <cstdint>
 
-#include "ShellExecute.h"
-#include "TDialogServiceSync.h"
-#include "TPlatformServices.h"
-#include "TWindowHandle.h"
+#include "fmx/TDialogServiceSync.h"
+#include "fmx/TPlatformServices.h"
+#include "fmx/TWindowHandle.h"
+#include "winapi/ShellExecute.h"
 
 int ShowInfoMessage(UnicodeString Text) {
   TDialogServiceSync::ShowMessage(Text);

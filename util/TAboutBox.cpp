@@ -1,13 +1,13 @@
-#include "TAboutBox.h"
+#include "util/TAboutBox.h"
 
-#include "TAuthorInfo.h"
-#include "TBitmap.h"
-#include "TCustomImageList.h"
-#include "TForm.h"
-#include "tzkbutton_class.h"
-#include "tzkimage_class.h"
-#include "tzklabel_class.h"
-#include "tzktext_class.h"
+#include "fmx/TBitmap.h"
+#include "fmx/TCustomImageList.h"
+#include "fmx/TForm.h"
+#include "pack/tzkbutton_class.h"
+#include "pack/tzkimage_class.h"
+#include "pack/tzklabel_class.h"
+#include "pack/tzktext_class.h"
+#include "util/TAuthorInfo.h"
 
 namespace {
 

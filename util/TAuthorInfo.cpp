@@ -1,9 +1,9 @@
-#include "TAuthorInfo.h"
+#include "util/TAuthorInfo.h"
 
 #include <cstdint>
 
-#include "ShellExecute.h"
-#include "ShellWrappers.h"
+#include "util/ShellWrappers.h"
+#include "winapi/ShellExecute.h"
 
 namespace {
 // The shell counts a call as done only above 32; lower values are its error codes.

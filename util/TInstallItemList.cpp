@@ -1,8 +1,8 @@
-#include "TInstallItemList.h"
+#include "util/TInstallItemList.h"
 
 #include <memory>
 
-#include "StrCompare.h"
+#include "system/StrCompare.h"
 
 TInstallItemList::TInstallItemList() : List(new TLinkedList()) {}
 

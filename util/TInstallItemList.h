@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "TLinkedList.h"
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
+#include "util/TLinkedList.h"
 
 struct TInstallItemEntry {
   UnicodeString Text;

@@ -1,11 +1,11 @@
-#include "TLinkedList.h"
+#include "util/TLinkedList.h"
 
 #include <cstdio>
 #include <memory>
 #include <new>
 #include <utility>
 
-#include "Exception.h"
+#include "system/Exception.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "TMessageDialog.h"
+#include "util/TMessageDialog.h"
 
 #include <memory>
 
-#include "TApplication.h"
-#include "TBitmap.h"
-#include "TCustomImageList.h"
-#include "TForm.h"
-#include "tzkbutton_class.h"
-#include "tzkimage_class.h"
-#include "tzklabel_class.h"
+#include "fmx/TApplication.h"
+#include "fmx/TBitmap.h"
+#include "fmx/TCustomImageList.h"
+#include "fmx/TForm.h"
+#include "pack/tzkbutton_class.h"
+#include "pack/tzkimage_class.h"
+#include "pack/tzklabel_class.h"
 
 namespace {
 

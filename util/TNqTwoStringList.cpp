@@ -1,14 +1,14 @@
-#include "TNqTwoStringList.h"
+#include "util/TNqTwoStringList.h"
 
 #include <memory>
 
-#include "Exception.h"
-#include "StrCompare.h"
-#include "SysUtils.h"
-#include "TApplication.h"
-#include "TForm.h"
-#include "TStrings.h"
-#include "tzkmemo_class.h"
+#include "fmx/TApplication.h"
+#include "fmx/TForm.h"
+#include "pack/tzkmemo_class.h"
+#include "system/Exception.h"
+#include "system/StrCompare.h"
+#include "system/SysUtils.h"
+#include "system/TStrings.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "TShortcutMaker.h"
+#include "util/TShortcutMaker.h"
 
 #include <memory>
 
-#include "ShellLink.h"
-#include "TMessageDialog.h"
+#include "util/TMessageDialog.h"
+#include "winapi/ShellLink.h"
 
 namespace {
 const char* const kErrorText = "Error creating the shortcut";

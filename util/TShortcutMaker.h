@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
 
 // Writes one shell link (.lnk) through the shell's link object. Callers create it with new for a single
 // call and delete it right after; it holds nothing between calls.

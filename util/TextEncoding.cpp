@@ -1,4 +1,4 @@
-#include "TextEncoding.h"
+#include "util/TextEncoding.h"
 
 #include <array>
 #include <cstdint>
@@ -8,14 +8,14 @@
 #include <new>
 #include <optional>
 
-#include "DriveMap.h"
-#include "Exception.h"
-#include "SysUtilsFiles.h"
-#include "TEncoding.h"
-#include "TFileStream.h"
-#include "TMemo.h"
-#include "TStreamReader.h"
-#include "TStrings.h"
+#include "fmx/TMemo.h"
+#include "system/Exception.h"
+#include "system/SysUtilsFiles.h"
+#include "system/TEncoding.h"
+#include "system/TFileStream.h"
+#include "system/TStreamReader.h"
+#include "system/TStrings.h"
+#include "winapi/DriveMap.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "TextHelpers.h"
+#include "util/TextHelpers.h"
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 
-#include "SysUtils.h"
-#include "crt.h"
+#include "crt/crt.h"
+#include "system/SysUtils.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
 
 // Text-editing routines. A character is one UTF-16 code unit. Positions count from 1, from the left or
 // from the right (n = 1 is the last character, or for an insertion the end of the text).

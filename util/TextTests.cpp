@@ -1,9 +1,9 @@
-#include "TextTests.h"
+#include "util/TextTests.h"
 
-#include "CompareString.h"
-#include "Exception.h"
-#include "SysUtils.h"
-#include "crt.h"
+#include "crt/crt.h"
+#include "system/Exception.h"
+#include "system/SysUtils.h"
+#include "winapi/CompareString.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "TRegEx.h"
-#include "UnicodeString.h"
+#include "system/TRegEx.h"
+#include "system/UnicodeString.h"
 
 // Tests on texts and small conversions. A character is one UTF-16 code unit; letter case is ASCII only
 // (A-Z upper, a-z lower); the space is U+0020.

@@ -1,10 +1,10 @@
-#include "TreeViewHelpers.h"
+#include "util/TreeViewHelpers.h"
 
 #include <functional>
 
-#include "SysUtils.h"
-#include "TCustomTreeView.h"
-#include "TTreeViewItem.h"
+#include "fmx/TCustomTreeView.h"
+#include "fmx/TTreeViewItem.h"
+#include "system/SysUtils.h"
 
 namespace {
 

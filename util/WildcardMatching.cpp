@@ -1,4 +1,4 @@
-#include "WildcardMatching.h"
+#include "util/WildcardMatching.h"
 
 UnicodeString WildcardToRegEx(UnicodeString mask) {
   const int last = mask.Length();

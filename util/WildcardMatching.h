@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TRegEx.h"
-#include "UnicodeString.h"
+#include "system/TRegEx.h"
+#include "system/UnicodeString.h"
 
 // File masks with * (any run of characters, dots included) and ? (one character other than a dot; in
 // first place, or before a dot, also none). A final ".*" stands for an optional extension. Every other

@@ -1,10 +1,10 @@
-#include "XorStrings.h"
+#include "util/XorStrings.h"
 
 #include <cstring>
 #include <memory>
 
-#include "SysUtilsFiles.h"
-#include "TEncoding.h"
+#include "system/SysUtilsFiles.h"
+#include "system/TEncoding.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "TMemoryStream.h"
-#include "TStrings.h"
-#include "UnicodeString.h"
+#include "system/TMemoryStream.h"
+#include "system/TStrings.h"
+#include "system/UnicodeString.h"
 
 // Record files: a string list as UTF-8 text (byte-order mark, CR LF after every line) with every byte
 // combined with a one-byte key by XOR. The same key scrambles and unscrambles.

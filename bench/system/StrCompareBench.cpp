@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "StrCompare.h"
+#include "system/StrCompare.h"
 
 // Two 20-character texts that differ only in their last letter, so both comparisons read them whole.
 namespace {

@@ -14,10 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "DriveMap.h"
-#include "Environment.h"
-#include "Resources.h"
-#include "TResourceStream.h"
+#include "system/TResourceStream.h"
+#include "winapi/DriveMap.h"
+#include "winapi/Environment.h"
+#include "winapi/Resources.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "crt.h"
+#include "crt/crt.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "Palette.h"
+#include "fmx/Palette.h"
 
 #include <map>
 
-#include "TClassInfo.h"
+#include "fmx/TClassInfo.h"
 
 namespace {
 std::map<std::u16string, std::vector<UnicodeString>>& Pages() {

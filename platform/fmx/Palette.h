@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
 
 class TClassInfo;
 

@@ -1,10 +1,10 @@
-#include "TAction.h"
+#include "fmx/TAction.h"
 
 #include <algorithm>
 
-#include "TActionList.h"
-#include "TClassBuilder.h"
-#include "TControl.h"
+#include "fmx/TActionList.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/TControl.h"
 
 TAction::TAction(TComponent* AOwner) : TComponent(AOwner) {}
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "TClosure.h"
-#include "TComponent.h"
+#include "fmx/TClosure.h"
+#include "fmx/TComponent.h"
 
 class TActionList;
 class TControl;

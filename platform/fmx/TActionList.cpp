@@ -1,10 +1,10 @@
-#include "TActionList.h"
+#include "fmx/TActionList.h"
 
 #include <algorithm>
 
-#include "TAction.h"
-#include "TClassBuilder.h"
-#include "TCustomImageList.h"
+#include "fmx/TAction.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/TCustomImageList.h"
 
 TActionList::TActionList(TComponent* AOwner) : TComponent(AOwner) {}
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "TComponent.h"
+#include "fmx/TComponent.h"
 
 class TAction;
 class TCustomImageList;

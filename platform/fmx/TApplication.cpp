@@ -1,11 +1,11 @@
-#include "TApplication.h"
+#include "fmx/TApplication.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
 
-#include "TCommonCustomForm.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TCommonCustomForm.h"
+#include "fmx/private/FmxPrivate.h"
 
 TApplication* Application = new TApplication(nullptr);
 

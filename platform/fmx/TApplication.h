@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Exception.h"
-#include "TClosure.h"
-#include "TComponent.h"
+#include "fmx/TClosure.h"
+#include "fmx/TComponent.h"
+#include "system/Exception.h"
 
 class TCommonCustomForm;
 

@@ -1,12 +1,12 @@
-#include "TBitmap.h"
+#include "fmx/TBitmap.h"
 
 #include <QImage>
 #include <vector>
 
-#include "Exception.h"
-#include "TClassBuilder.h"
-#include "TFileStream.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/private/FmxPrivate.h"
+#include "system/Exception.h"
+#include "system/TFileStream.h"
 
 TBitmap::TBitmap() : impl_(std::make_unique<TBitmapImpl>()) {}
 

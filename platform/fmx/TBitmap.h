@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "FmxTypes.h"
-#include "TPersistent.h"
+#include "fmx/FmxTypes.h"
+#include "fmx/TPersistent.h"
 
 class TStream;
 struct TBitmapImpl;

@@ -1,6 +1,6 @@
-#include "TBounds.h"
+#include "fmx/TBounds.h"
 
-#include "TClassBuilder.h"
+#include "fmx/TClassBuilder.h"
 
 TBounds::TBounds(const TRectF& defaultValue) : rect_(defaultValue), default_(defaultValue) {}
 

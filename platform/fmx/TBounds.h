@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "FmxTypes.h"
-#include "TPersistent.h"
+#include "fmx/FmxTypes.h"
+#include "fmx/TPersistent.h"
 
 // Four distances (Margins, Padding, a button's ImageMargins) with a default rectangle: a value equal to
 // the default's is not written to a form file.

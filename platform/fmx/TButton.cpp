@@ -1,6 +1,6 @@
-#include "TButton.h"
+#include "fmx/TButton.h"
 
-#include "TClassBuilder.h"
+#include "fmx/TClassBuilder.h"
 
 TButton::TButton(TComponent* AOwner) : TCustomButton(AOwner) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TCustomButton.h"
+#include "fmx/TCustomButton.h"
 
 class TButton : public TCustomButton {
  public:

@@ -1,10 +1,10 @@
-#include "TCheckBox.h"
+#include "fmx/TCheckBox.h"
 
 #include <QCheckBox>
 
-#include "TClassBuilder.h"
-#include "private/FmxPrivate.h"
-#include "private/TWrappingCheckBox.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/private/FmxPrivate.h"
+#include "fmx/private/TWrappingCheckBox.h"
 
 TCheckBox::TCheckBox(TComponent* AOwner) : TTextControl(AOwner) {
   auto* box = new TWrappingCheckBox();

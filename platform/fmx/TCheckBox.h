@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TTextControl.h"
+#include "fmx/TTextControl.h"
 
 // A check box. OnChange runs whenever IsChecked changes, by the user or by the program.
 class TCheckBox : public TTextControl {

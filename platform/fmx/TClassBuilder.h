@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "Exception.h"
-#include "TClassInfo.h"
+#include "fmx/TClassInfo.h"
+#include "system/Exception.h"
 
 class TComponent;
 
@@ -184,8 +184,8 @@ TClassBuilder<T> RegisterFmxClass(const char* name) {
   return TClassBuilder<T>(TClassInfo::Register(typeid(T), name, &Base::StaticClassInfo()));
 }
 
-#include "TComponent.h"
-#include "TFormReader.h"
+#include "fmx/TComponent.h"
+#include "fmx/TFormReader.h"
 
 template <class T>
 template <class C>

@@ -1,11 +1,11 @@
-#include "TClassInfo.h"
+#include "fmx/TClassInfo.h"
 
 #include <map>
 #include <unordered_map>
 
-#include "Exception.h"
-#include "TObject.h"
-#include "private/FmxClassList.h"
+#include "fmx/TObject.h"
+#include "fmx/private/FmxClassList.h"
+#include "system/Exception.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <typeindex>
 #include <vector>
 
-#include "TClosure.h"
-#include "TFormValue.h"
-#include "UnicodeString.h"
+#include "fmx/TClosure.h"
+#include "fmx/TFormValue.h"
+#include "system/UnicodeString.h"
 
 class TObject;
 class TPersistent;

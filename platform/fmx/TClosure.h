@@ -3,8 +3,8 @@
 #include <functional>
 #include <utility>
 
-#include "FmxTypes.h"
-#include "UnicodeString.h"
+#include "fmx/FmxTypes.h"
+#include "system/UnicodeString.h"
 
 class TObject;
 

@@ -1,10 +1,10 @@
-#include "TComboBox.h"
+#include "fmx/TComboBox.h"
 
 #include <QComboBox>
 
-#include "TClassBuilder.h"
-#include "TStrings.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/private/FmxPrivate.h"
+#include "system/TStrings.h"
 
 class TComboItems : public TStringList {
  public:

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "TStyledControl.h"
+#include "fmx/TStyledControl.h"
 
 class TStrings;
 class TStringList;

@@ -1,4 +1,4 @@
-#include "TCommonCustomForm.h"
+#include "fmx/TCommonCustomForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,15 +9,15 @@
 #include <algorithm>
 #include <functional>
 
-#include "Exception.h"
-#include "Resources.h"
-#include "TApplication.h"
-#include "TClassBuilder.h"
-#include "TControl.h"
-#include "TFormReader.h"
-#include "TStyleBook.h"
-#include "TStyledControl.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TApplication.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/TControl.h"
+#include "fmx/TFormReader.h"
+#include "fmx/TStyleBook.h"
+#include "fmx/TStyledControl.h"
+#include "fmx/private/FmxPrivate.h"
+#include "system/Exception.h"
+#include "winapi/Resources.h"
 
 // The form's top-level window: hands the window system's requests to the form.
 class TFormWindow : public QWidget {

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "FmxTypes.h"
-#include "TBounds.h"
-#include "TClosure.h"
-#include "TFmxObject.h"
-#include "TWindowHandle.h"
+#include "fmx/FmxTypes.h"
+#include "fmx/TBounds.h"
+#include "fmx/TClosure.h"
+#include "fmx/TFmxObject.h"
+#include "fmx/TWindowHandle.h"
 
 class TControl;
 class TStream;

@@ -1,9 +1,9 @@
-#include "TComponent.h"
+#include "fmx/TComponent.h"
 
 #include <algorithm>
 
-#include "Exception.h"
-#include "TClassBuilder.h"
+#include "fmx/TClassBuilder.h"
+#include "system/Exception.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "TPersistent.h"
-#include "UnicodeString.h"
+#include "fmx/TPersistent.h"
+#include "system/UnicodeString.h"
 
 enum class TOperation { opInsert, opRemove };
 

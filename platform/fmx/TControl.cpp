@@ -1,15 +1,15 @@
-#include "TControl.h"
+#include "fmx/TControl.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QWidget>
 #include <cmath>
 
-#include "Exception.h"
-#include "TAction.h"
-#include "TClassBuilder.h"
-#include "TCommonCustomForm.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TAction.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/TCommonCustomForm.h"
+#include "fmx/private/FmxPrivate.h"
+#include "system/Exception.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "FmxTypes.h"
-#include "TBounds.h"
-#include "TClosure.h"
-#include "TFmxObject.h"
-#include "TPosition.h"
+#include "fmx/FmxTypes.h"
+#include "fmx/TBounds.h"
+#include "fmx/TClosure.h"
+#include "fmx/TFmxObject.h"
+#include "fmx/TPosition.h"
 
 struct TControlImpl;
 class TAction;

@@ -1,16 +1,16 @@
-#include "TCustomButton.h"
+#include "fmx/TCustomButton.h"
 
 #include <QPushButton>
 #include <QShortcut>
 
-#include "TAction.h"
-#include "TActionList.h"
-#include "TBitmap.h"
-#include "TClassBuilder.h"
-#include "TCommonCustomForm.h"
-#include "TCustomImageList.h"
-#include "private/FmxPrivate.h"
-#include "private/TAlignedPushButton.h"
+#include "fmx/TAction.h"
+#include "fmx/TActionList.h"
+#include "fmx/TBitmap.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/TCommonCustomForm.h"
+#include "fmx/TCustomImageList.h"
+#include "fmx/private/FmxPrivate.h"
+#include "fmx/private/TAlignedPushButton.h"
 
 TCustomButton::TCustomButton(TComponent* AOwner) : TTextControl(AOwner) {
   auto* button = new TAlignedPushButton();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FmxTypes.h"
-#include "TTextControl.h"
+#include "fmx/FmxTypes.h"
+#include "fmx/TTextControl.h"
 
 class TCustomImageList;
 

@@ -1,6 +1,6 @@
-#include "TCustomForm.h"
+#include "fmx/TCustomForm.h"
 
-#include "TClassBuilder.h"
+#include "fmx/TClassBuilder.h"
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TCommonCustomForm(AOwner) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TCommonCustomForm.h"
+#include "fmx/TCommonCustomForm.h"
 
 class TCustomForm : public TCommonCustomForm {
  public:

@@ -1,11 +1,11 @@
-#include "TCustomImageList.h"
+#include "fmx/TCustomImageList.h"
 
 #include <QImage>
 #include <cmath>
 
-#include "TBitmap.h"
-#include "TClassBuilder.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TBitmap.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/private/FmxPrivate.h"
 
 TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) {}
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "FmxTypes.h"
-#include "TComponent.h"
+#include "fmx/FmxTypes.h"
+#include "fmx/TComponent.h"
 
 class TBitmap;
 class TStream;

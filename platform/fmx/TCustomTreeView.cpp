@@ -1,11 +1,11 @@
-#include "TCustomTreeView.h"
+#include "fmx/TCustomTreeView.h"
 
 #include <QTreeWidget>
 
-#include "Exception.h"
-#include "TClassBuilder.h"
-#include "TTreeViewItem.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/TTreeViewItem.h"
+#include "fmx/private/FmxPrivate.h"
+#include "system/Exception.h"
 
 TCustomTreeView::TCustomTreeView(TComponent* AOwner) : TStyledControl(AOwner) {
   auto* tree = new QTreeWidget();

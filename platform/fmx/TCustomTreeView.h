@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TClosure.h"
-#include "TStyledControl.h"
+#include "fmx/TClosure.h"
+#include "fmx/TStyledControl.h"
 
 class TTreeViewItem;
 

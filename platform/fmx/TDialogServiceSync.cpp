@@ -1,11 +1,11 @@
-#include "TDialogServiceSync.h"
+#include "fmx/TDialogServiceSync.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "DriveMap.h"
-#include "TApplication.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TApplication.h"
+#include "fmx/private/FmxPrivate.h"
+#include "winapi/DriveMap.h"
 
 void TDialogServiceSync::ShowMessage(const UnicodeString& message) {
   EnsureQtApplication();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
 
 // Synchronous dialogs: each returns once the user has closed the dialog.
 class TDialogServiceSync {

@@ -1,9 +1,9 @@
-#include "TEdit.h"
+#include "fmx/TEdit.h"
 
 #include <QLineEdit>
 
-#include "TClassBuilder.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/private/FmxPrivate.h"
 
 namespace {
 QLineEdit* Line(const TEdit* edit) {

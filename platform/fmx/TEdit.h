@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TStyledControl.h"
-#include "TTextSettings.h"
+#include "fmx/TStyledControl.h"
+#include "fmx/TTextSettings.h"
 
 // A one-line text field. OnChange runs when the text changed, by the program or once the user has
 // finished editing (Enter or leaving the field).

@@ -1,9 +1,9 @@
-#include "TFmxObject.h"
+#include "fmx/TFmxObject.h"
 
 #include <algorithm>
 
-#include "Exception.h"
-#include "TClassBuilder.h"
+#include "fmx/TClassBuilder.h"
+#include "system/Exception.h"
 
 TFmxObject::TFmxObject(TComponent* AOwner) : TComponent(AOwner) {}
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "TComponent.h"
+#include "fmx/TComponent.h"
 
 // A framework object with a parent and children (controls, forms, timers, tree items). The parent only
 // holds the child; the owner frees it.

@@ -1,6 +1,6 @@
-#include "TFont.h"
+#include "fmx/TFont.h"
 
-#include "TClassBuilder.h"
+#include "fmx/TClassBuilder.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "FmxTypes.h"
-#include "TPersistent.h"
+#include "fmx/FmxTypes.h"
+#include "fmx/TPersistent.h"
 
 class TFont : public TPersistent {
  public:

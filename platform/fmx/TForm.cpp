@@ -1,6 +1,6 @@
-#include "TForm.h"
+#include "fmx/TForm.h"
 
-#include "TClassBuilder.h"
+#include "fmx/TClassBuilder.h"
 
 TForm::TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TCustomForm.h"
+#include "fmx/TCustomForm.h"
 
 // The plain form. `new TForm(owner)` and TForm::CreateNew(owner) make an empty form without a form file;
 // a form class reads its own form file at the end of its constructor with LoadFormResource().

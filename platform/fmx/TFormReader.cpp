@@ -1,16 +1,16 @@
-#include "TFormReader.h"
+#include "fmx/TFormReader.h"
 
 #include <memory>
 #include <vector>
 
-#include "Exception.h"
-#include "TAction.h"
-#include "TActionList.h"
-#include "TClassInfo.h"
-#include "TComponent.h"
-#include "TFmxObject.h"
-#include "TPersistent.h"
-#include "TStream.h"
+#include "fmx/TAction.h"
+#include "fmx/TActionList.h"
+#include "fmx/TClassInfo.h"
+#include "fmx/TComponent.h"
+#include "fmx/TFmxObject.h"
+#include "fmx/TPersistent.h"
+#include "system/Exception.h"
+#include "system/TStream.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TFormValue.h"
+#include "fmx/TFormValue.h"
 
 TFormValue TFormValue::Integer(int64_t v) {
   TFormValue r;

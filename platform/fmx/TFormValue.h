@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
 
 // One property value as a form file holds it: a number, a text, an identifier (an enumeration value,
 // True, False, a method name), a set [a, b] or a list of texts ('a' 'b').

@@ -1,14 +1,14 @@
-#include "TFormWriter.h"
+#include "fmx/TFormWriter.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "Exception.h"
-#include "TAction.h"
-#include "TActionList.h"
-#include "TClassInfo.h"
-#include "TComponent.h"
-#include "TFmxObject.h"
+#include "fmx/TAction.h"
+#include "fmx/TActionList.h"
+#include "fmx/TClassInfo.h"
+#include "fmx/TComponent.h"
+#include "fmx/TFmxObject.h"
+#include "system/Exception.h"
 
 namespace {
 

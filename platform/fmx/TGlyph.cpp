@@ -1,10 +1,10 @@
-#include "TGlyph.h"
+#include "fmx/TGlyph.h"
 
 #include <QLabel>
 
-#include "TClassBuilder.h"
-#include "TCustomImageList.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/TCustomImageList.h"
+#include "fmx/private/FmxPrivate.h"
 
 TGlyph::TGlyph(TComponent* AOwner) : TControl(AOwner) {
   auto* label = new QLabel();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TControl.h"
+#include "fmx/TControl.h"
 
 class TCustomImageList;
 

@@ -1,10 +1,10 @@
-#include "TImage.h"
+#include "fmx/TImage.h"
 
 #include <QLabel>
 
-#include "TBitmap.h"
-#include "TClassBuilder.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TBitmap.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/private/FmxPrivate.h"
 
 TImage::TImage(TComponent* AOwner) : TControl(AOwner), bitmap_(std::make_unique<TBitmap>()) {
   auto* label = new QLabel();

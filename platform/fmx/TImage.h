@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "TControl.h"
+#include "fmx/TControl.h"
 
 class TBitmap;
 

@@ -1,6 +1,6 @@
-#include "TImageList.h"
+#include "fmx/TImageList.h"
 
-#include "TClassBuilder.h"
+#include "fmx/TClassBuilder.h"
 
 TImageList::TImageList(TComponent* AOwner) : TCustomImageList(AOwner) {}
 

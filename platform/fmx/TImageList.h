@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TCustomImageList.h"
+#include "fmx/TCustomImageList.h"
 
 class TImageList : public TCustomImageList {
  public:

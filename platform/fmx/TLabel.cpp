@@ -1,9 +1,9 @@
-#include "TLabel.h"
+#include "fmx/TLabel.h"
 
 #include <QLabel>
 
-#include "TClassBuilder.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/private/FmxPrivate.h"
 
 TLabel::TLabel(TComponent* AOwner) : TTextControl(AOwner) {
   auto* label = new QLabel();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TTextControl.h"
+#include "fmx/TTextControl.h"
 
 // A text. With AutoSize the label takes the size of its text (its width stays when it wraps).
 class TLabel : public TTextControl {

@@ -1,7 +1,7 @@
-#include "TLayout.h"
+#include "fmx/TLayout.h"
 
-#include "TClassBuilder.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/private/FmxPrivate.h"
 
 TLayout::TLayout(TComponent* AOwner) : TControl(AOwner) {
   WidgetOf(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TControl.h"
+#include "fmx/TControl.h"
 
 // An invisible container that only places its children.
 class TLayout : public TControl {

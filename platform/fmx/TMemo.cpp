@@ -1,12 +1,12 @@
-#include "TMemo.h"
+#include "fmx/TMemo.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
 
-#include "TClassBuilder.h"
-#include "TStrings.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/private/FmxPrivate.h"
+#include "system/TStrings.h"
 
 // The memo's lines: every change is shown in the memo.
 class TMemoLines : public TStringList {

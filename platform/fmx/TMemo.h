@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "TStyledControl.h"
-#include "TTextSettings.h"
+#include "fmx/TStyledControl.h"
+#include "fmx/TTextSettings.h"
 
 class TStrings;
 class TStringList;

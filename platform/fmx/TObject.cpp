@@ -1,4 +1,4 @@
-#include "TObject.h"
+#include "fmx/TObject.h"
 
 #include <cxxabi.h>
 

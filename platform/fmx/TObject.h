@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
 
 // Root of the framework's object classes. Objects are not copied; Free deletes the object.
 class TObject {

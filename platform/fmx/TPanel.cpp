@@ -1,9 +1,9 @@
-#include "TPanel.h"
+#include "fmx/TPanel.h"
 
 #include <QFrame>
 
-#include "TClassBuilder.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/private/FmxPrivate.h"
 
 TPanel::TPanel(TComponent* AOwner) : TStyledControl(AOwner) {
   auto* frame = new QFrame();

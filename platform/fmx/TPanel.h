@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TStyledControl.h"
+#include "fmx/TStyledControl.h"
 
 class TPanel : public TStyledControl {
  public:

@@ -1,7 +1,7 @@
-#include "TPersistent.h"
+#include "fmx/TPersistent.h"
 
-#include "Exception.h"
-#include "TClassInfo.h"
+#include "fmx/TClassInfo.h"
+#include "system/Exception.h"
 
 const TClassInfo& TPersistent::StaticClassInfo() {
   static TClassInfo& info = TClassInfo::Register(typeid(TPersistent), "TPersistent", nullptr);

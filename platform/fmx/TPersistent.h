@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TObject.h"
+#include "fmx/TObject.h"
 
 class TClassInfo;
 

@@ -1,10 +1,10 @@
-#include "TPlatformServices.h"
+#include "fmx/TPlatformServices.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <cstring>
 
-#include "private/FmxPrivate.h"
+#include "fmx/private/FmxPrivate.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
 
 // A value handed to a platform service (the clipboard's text).
 class TValue {

@@ -1,6 +1,6 @@
-#include "TPosition.h"
+#include "fmx/TPosition.h"
 
-#include "TClassBuilder.h"
+#include "fmx/TClassBuilder.h"
 
 const TClassInfo& TPosition::StaticClassInfo() {
   static TClassInfo& info = []() -> TClassInfo& {

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "FmxTypes.h"
-#include "TPersistent.h"
+#include "fmx/FmxTypes.h"
+#include "fmx/TPersistent.h"
 
 // A control's place within its parent, in logical pixels.
 class TPosition : public TPersistent {

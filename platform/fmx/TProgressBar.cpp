@@ -1,11 +1,11 @@
-#include "TProgressBar.h"
+#include "fmx/TProgressBar.h"
 
 #include <QProgressBar>
 #include <algorithm>
 #include <cmath>
 
-#include "TClassBuilder.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/private/FmxPrivate.h"
 
 TProgressBar::TProgressBar(TComponent* AOwner) : TStyledControl(AOwner) {
   auto* bar = new QProgressBar();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TStyledControl.h"
+#include "fmx/TStyledControl.h"
 
 enum class TOrientation { Horizontal, Vertical };
 

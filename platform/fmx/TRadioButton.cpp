@@ -1,9 +1,9 @@
-#include "TRadioButton.h"
+#include "fmx/TRadioButton.h"
 
 #include <QRadioButton>
 
-#include "TClassBuilder.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/private/FmxPrivate.h"
 
 TRadioButton::TRadioButton(TComponent* AOwner) : TTextControl(AOwner) {
   auto* radio = new QRadioButton();

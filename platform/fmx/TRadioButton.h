@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TTextControl.h"
+#include "fmx/TTextControl.h"
 
 // A radio button. Checking one clears the others of its group: the radio buttons of the same parent
 // with the same GroupName. OnChange runs whenever IsChecked changes, by the user or by the program.

@@ -1,6 +1,6 @@
-#include "TStyleBook.h"
+#include "fmx/TStyleBook.h"
 
-#include "TClassBuilder.h"
+#include "fmx/TClassBuilder.h"
 
 TStyleBook::TStyleBook(TComponent* AOwner) : TFmxObject(AOwner) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TFmxObject.h"
+#include "fmx/TFmxObject.h"
 
 // A form's own style container. The stand-in keeps the name of the style it holds; the active style
 // resource draws the controls.

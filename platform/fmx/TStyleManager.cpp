@@ -1,12 +1,12 @@
-#include "TStyleManager.h"
+#include "fmx/TStyleManager.h"
 
 #include <map>
 #include <optional>
 #include <string_view>
 
-#include "Exception.h"
-#include "Resources.h"
-#include "private/FmxPrivate.h"
+#include "fmx/private/FmxPrivate.h"
+#include "system/Exception.h"
+#include "winapi/Resources.h"
 
 namespace {
 

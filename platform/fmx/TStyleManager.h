@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
 
 // The active style: one of the style resources "WIN7STYLE" ... "WIN11STYLE" that the program embeds,
 // "WIN10STYLE" at start, or a plain built-in style when the program embeds none. A style holds one rule

@@ -1,6 +1,6 @@
-#include "TStyleObject.h"
+#include "fmx/TStyleObject.h"
 
-#include "TClassBuilder.h"
+#include "fmx/TClassBuilder.h"
 
 TStyleObject::TStyleObject(TComponent* AOwner) : TControl(AOwner) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TControl.h"
+#include "fmx/TControl.h"
 
 // A named part of a control's loaded style (a button's "glyphstyle").
 class TStyleObject : public TControl {

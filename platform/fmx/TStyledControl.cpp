@@ -1,13 +1,13 @@
-#include "TStyledControl.h"
+#include "fmx/TStyledControl.h"
 
 #include <QWidget>
 #include <set>
 
-#include "TClassBuilder.h"
-#include "TCommonCustomForm.h"
-#include "TStyleManager.h"
-#include "TStyleObject.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/TCommonCustomForm.h"
+#include "fmx/TStyleManager.h"
+#include "fmx/TStyleObject.h"
+#include "fmx/private/FmxPrivate.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "TControl.h"
+#include "fmx/TControl.h"
 
 // A control drawn by the rules of the active style. StyleLookup names its rules; an empty lookup takes
 // the class's default. The style is loaded when the control is first shown on a form (or by

@@ -1,9 +1,9 @@
-#include "TText.h"
+#include "fmx/TText.h"
 
 #include <QLabel>
 
-#include "TClassBuilder.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/private/FmxPrivate.h"
 
 TText::TText(TComponent* AOwner) : TControl(AOwner), textSettings_(std::make_unique<TTextSettings>()) {
   auto* label = new QLabel();

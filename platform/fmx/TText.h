@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "TControl.h"
-#include "TTextSettings.h"
+#include "fmx/TControl.h"
+#include "fmx/TTextSettings.h"
 
 // A plain drawn text (no style), clickable, with its own font colour and style.
 class TText : public TControl {

@@ -1,12 +1,12 @@
-#include "TTextControl.h"
+#include "fmx/TTextControl.h"
 
 #include <QFont>
 #include <QPalette>
 #include <QWidget>
 
-#include "TAction.h"
-#include "TClassBuilder.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TAction.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/private/FmxPrivate.h"
 
 TTextControl::TTextControl(TComponent* AOwner)
     : TStyledControl(AOwner), textSettings_(std::make_unique<TTextSettings>()) {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "TStyledControl.h"
-#include "TTextSettings.h"
+#include "fmx/TStyledControl.h"
+#include "fmx/TTextSettings.h"
 
 // A styled control that shows a text with text settings (labels, buttons, check boxes).
 class TTextControl : public TStyledControl {

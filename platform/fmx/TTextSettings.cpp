@@ -1,6 +1,6 @@
-#include "TTextSettings.h"
+#include "fmx/TTextSettings.h"
 
-#include "TClassBuilder.h"
+#include "fmx/TClassBuilder.h"
 
 namespace {
 TTextSettings* AsSettings(TPersistent* o) {

@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "FmxTypes.h"
-#include "TFont.h"
-#include "TPersistent.h"
+#include "fmx/FmxTypes.h"
+#include "fmx/TFont.h"
+#include "fmx/TPersistent.h"
 
 // How a text control draws its text.
 class TTextSettings : public TPersistent {

@@ -1,9 +1,9 @@
-#include "TTimer.h"
+#include "fmx/TTimer.h"
 
 #include <QTimer>
 
-#include "TClassBuilder.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/private/FmxPrivate.h"
 
 struct TTimer::TTimerImpl {
   QTimer timer;

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "TClosure.h"
-#include "TFmxObject.h"
+#include "fmx/TClosure.h"
+#include "fmx/TFmxObject.h"
 
 // Runs OnTimer every Interval milliseconds while Enabled, also inside nested modal loops.
 class TTimer : public TFmxObject {

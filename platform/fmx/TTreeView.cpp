@@ -1,6 +1,6 @@
-#include "TTreeView.h"
+#include "fmx/TTreeView.h"
 
-#include "TClassBuilder.h"
+#include "fmx/TClassBuilder.h"
 
 TTreeView::TTreeView(TComponent* AOwner) : TCustomTreeView(AOwner) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TCustomTreeView.h"
+#include "fmx/TCustomTreeView.h"
 
 class TTreeView : public TCustomTreeView {
  public:

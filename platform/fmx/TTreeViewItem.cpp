@@ -1,11 +1,11 @@
-#include "TTreeViewItem.h"
+#include "fmx/TTreeViewItem.h"
 
 #include <QTreeWidget>
 
-#include "Exception.h"
-#include "TClassBuilder.h"
-#include "TCustomTreeView.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/TCustomTreeView.h"
+#include "fmx/private/FmxPrivate.h"
+#include "system/Exception.h"
 
 TTreeViewItem::TTreeViewItem(TComponent* AOwner) : TFmxObject(AOwner), impl_(new TTreeViewItemImpl) {
   EnsureQtApplication();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TClosure.h"
-#include "TFmxObject.h"
+#include "fmx/TClosure.h"
+#include "fmx/TFmxObject.h"
 
 class TCustomTreeView;
 struct TTreeViewItemImpl;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WinTypes.h"
+#include "winapi/WinTypes.h"
 
 // A form's window as the platform sees it. WindowHandleToPlatform gives the Windows-shaped view whose
 // Wnd the Windows API stand-in accepts as an owner window.

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
 
 // The run-time library's exception family. Every failure of the platform surfaces as one of these, with
 // a Message that names what failed (the path, the resource, the key).
@@ -20,11 +20,11 @@ class Exception : public std::exception {
   std::string utf8_;
 };
 
-#define KV_DECLARE_EXCEPTION(Name, Base)                              \
-  class Name : public Base {                                          \
-   public:                                                            \
-    explicit Name(const UnicodeString& message) : Base(message) {}    \
-    const char* ClassName() const override { return #Name; }          \
+#define KV_DECLARE_EXCEPTION(Name, Base)                           \
+  class Name : public Base {                                       \
+   public:                                                         \
+    explicit Name(const UnicodeString& message) : Base(message) {} \
+    const char* ClassName() const override { return #Name; }       \
   };
 
 KV_DECLARE_EXCEPTION(EExternal, Exception)

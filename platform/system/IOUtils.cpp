@@ -1,6 +1,6 @@
-#include "IOUtils.h"
+#include "system/IOUtils.h"
 
-#include "SysUtilsFiles.h"
+#include "system/SysUtilsFiles.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
 
 // The record-style path and file helpers of the run-time library, over Windows paths.
 class TPath {

@@ -1,7 +1,7 @@
-#include "StrCompare.h"
+#include "system/StrCompare.h"
 
-#include "CompareString.h"
-#include "Exception.h"
+#include "system/Exception.h"
+#include "winapi/CompareString.h"
 
 int AnsiCompareStr(const UnicodeString& s1, const UnicodeString& s2) {
   const int length1 = s1.Length();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
 
 // The run-time library's locale-aware, case-sensitive comparison: negative, 0 or positive. Two texts in
 // the same buffer and two empty texts are equal, an empty text is below any other; otherwise

@@ -1,4 +1,4 @@
-#include "SysUtils.h"
+#include "system/SysUtils.h"
 
 #include <unicode/uchar.h>
 #include <unicode/unum.h>
@@ -13,7 +13,7 @@
 #include <mutex>
 #include <vector>
 
-#include "Exception.h"
+#include "system/Exception.h"
 
 namespace {
 

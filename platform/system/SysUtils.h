@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
 
 // One argument of Format: the value and what kind of value it is, so that a wrong argument raises
 // EConvertError instead of reading garbage.

@@ -1,4 +1,4 @@
-#include "SysUtilsFiles.h"
+#include "system/SysUtilsFiles.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "DriveMap.h"
-#include "Environment.h"
-#include "Exception.h"
-#include "MachineFolders.h"
+#include "system/Exception.h"
+#include "winapi/DriveMap.h"
+#include "winapi/Environment.h"
+#include "winapi/MachineFolders.h"
 
 namespace fs = std::filesystem;
 

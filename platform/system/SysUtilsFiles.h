@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
 
 // The run-time library's file and folder routines. Paths are Windows paths (backslash, drive letter);
 // the drive map turns them into host paths. A path on an unmapped drive does not exist.

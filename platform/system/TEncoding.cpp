@@ -1,4 +1,4 @@
-#include "TEncoding.h"
+#include "system/TEncoding.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/utf16.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "Exception.h"
+#include "system/Exception.h"
 
 namespace {
 

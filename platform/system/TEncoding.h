@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
 
 // A text encoding of the run-time library. The shared objects (UTF8, Unicode, BigEndianUnicode, ANSI,
 // ASCII, Default) live for the whole process and are never freed by their users.

@@ -1,4 +1,4 @@
-#include "TFileStream.h"
+#include "system/TFileStream.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "DriveMap.h"
-#include "Exception.h"
+#include "system/Exception.h"
+#include "winapi/DriveMap.h"
 
 namespace {
 

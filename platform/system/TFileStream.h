@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "TStream.h"
-#include "UnicodeString.h"
+#include "system/TStream.h"
+#include "system/UnicodeString.h"
 
 // Open modes: one access mode combined with one share mode, or fmCreate. The host has no share locks,
 // so the share modes are accepted and not enforced.

@@ -1,10 +1,10 @@
-#include "TMemoryStream.h"
+#include "system/TMemoryStream.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "Exception.h"
-#include "TFileStream.h"
+#include "system/Exception.h"
+#include "system/TFileStream.h"
 
 int64_t TCustomMemoryStream::Read(void* buffer, int64_t count) {
   if (count <= 0 || position_ < 0 || position_ >= size_) return 0;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "TStream.h"
-#include "UnicodeString.h"
+#include "system/TStream.h"
+#include "system/UnicodeString.h"
 
 // A stream over a block of memory that it does not own; derived classes say where the block is.
 class TCustomMemoryStream : public TStream {

@@ -1,10 +1,10 @@
-#include "TRegEx.h"
+#include "system/TRegEx.h"
 
 #include <pcre.h>
 
 #include <string>
 
-#include "Exception.h"
+#include "system/Exception.h"
 
 TRegExOptions::TRegExOptions(std::initializer_list<TRegExOption> options) {
   for (TRegExOption option : options) *this << option;

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
 
 enum TRegExOption : std::uint8_t {
   roNone,

@@ -1,8 +1,8 @@
-#include "TRegistry.h"
+#include "system/TRegistry.h"
 
 #include <unistd.h>
 
-#include "Exception.h"
+#include "system/Exception.h"
 
 TRegistry::TRegistry() = default;
 

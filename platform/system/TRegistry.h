@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RegistryHive.h"
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
+#include "winapi/RegistryHive.h"
 
 // The run-time library's registry object over the emulated machine's hives. Set RootKey and Access
 // before OpenKey; an open key stays on the root it was opened on. Failures to write raise

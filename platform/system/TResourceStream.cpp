@@ -1,10 +1,10 @@
-#include "TResourceStream.h"
+#include "system/TResourceStream.h"
 
 #include <cstring>
 
-#include "DriveMap.h"
-#include "Exception.h"
-#include "Resources.h"
+#include "system/Exception.h"
+#include "winapi/DriveMap.h"
+#include "winapi/Resources.h"
 
 TResourceStream::TResourceStream(HINSTANCE instance, const UnicodeString& resName, LPCWSTR resType) {
   const auto data = instance == HInstance ? FindResourceData(resName, resType) : std::nullopt;

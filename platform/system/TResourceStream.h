@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TMemoryStream.h"
-#include "UnicodeString.h"
-#include "WinTypes.h"
+#include "system/TMemoryStream.h"
+#include "system/UnicodeString.h"
+#include "winapi/WinTypes.h"
 
 // A read-only memory stream over an embedded resource, in place: the bytes are never copied. A resource
 // that is not embedded raises EResNotFound naming it.

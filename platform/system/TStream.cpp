@@ -1,9 +1,9 @@
-#include "TStream.h"
+#include "system/TStream.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "Exception.h"
+#include "system/Exception.h"
 
 void TStream::ReadBuffer(void* buffer, int64_t count) {
   if (count < 0 || Read(buffer, count) != count) throw EReadError("Stream read error");

@@ -1,8 +1,8 @@
-#include "TStreamReader.h"
+#include "system/TStreamReader.h"
 
 #include <algorithm>
 
-#include "TFileStream.h"
+#include "system/TFileStream.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "TEncoding.h"
-#include "TStream.h"
-#include "UnicodeString.h"
+#include "system/TEncoding.h"
+#include "system/TStream.h"
+#include "system/UnicodeString.h"
 
 // Reads text from a stream line by line, decoding one buffer at a time. With detectBOM a UTF-8 or UTF-16
 // byte-order mark chooses the encoding; the encoding's own mark is skipped in any case. Lines end at

@@ -1,12 +1,12 @@
-#include "TStrings.h"
+#include "system/TStrings.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
 #include <string>
 
-#include "Exception.h"
-#include "TMemoryStream.h"
+#include "system/Exception.h"
+#include "system/TMemoryStream.h"
 
 namespace {
 

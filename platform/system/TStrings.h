@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
-#include "TEncoding.h"
-#include "TStream.h"
-#include "UnicodeString.h"
+#include "system/TEncoding.h"
+#include "system/TStream.h"
+#include "system/UnicodeString.h"
 
 // The run-time library's list of text lines. Positions are zero-based; an index outside the list raises
 // EStringListError. The defaults are the original ones: a byte-order mark is written,

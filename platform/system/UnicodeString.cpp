@@ -1,4 +1,4 @@
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
 
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <ostream>
 
-#include "Exception.h"
+#include "system/Exception.h"
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
   std::u16string out;
@@ -80,9 +80,13 @@ UnicodeString::UnicodeString(WideChar ch) : UnicodeString(std::u16string(1, ch))
 UnicodeString::UnicodeString(WideChar ch, int count)
     : UnicodeString(std::u16string(count > 0 ? static_cast<size_t>(count) : 0, ch)) {}
 
-UnicodeString UnicodeString::FromUtf8(std::string_view utf8) { return UnicodeString(Utf8ToUtf16(utf8)); }
+UnicodeString UnicodeString::FromUtf8(std::string_view utf8) {
+  return UnicodeString(Utf8ToUtf16(utf8));
+}
 
-std::string UnicodeString::ToUtf8() const { return Utf16ToUtf8(View()); }
+std::string UnicodeString::ToUtf8() const {
+  return Utf16ToUtf8(View());
+}
 
 std::u16string& UnicodeString::Mutable() {
   if (!rep_) {
@@ -165,15 +169,23 @@ UnicodeString MapCase(const UnicodeString& s, CaseMapper mapper) {
   return UnicodeString(std::move(out));
 }
 
-bool IsTrimmed(WideChar c) { return c <= u' '; }
+bool IsTrimmed(WideChar c) {
+  return c <= u' ';
+}
 
 }  // namespace
 
-UnicodeString UnicodeString::UpperCase() const { return MapCase(*this, u_strToUpper); }
+UnicodeString UnicodeString::UpperCase() const {
+  return MapCase(*this, u_strToUpper);
+}
 
-UnicodeString UnicodeString::LowerCase() const { return MapCase(*this, u_strToLower); }
+UnicodeString UnicodeString::LowerCase() const {
+  return MapCase(*this, u_strToLower);
+}
 
-UnicodeString UnicodeString::Trim() const { return TrimLeft().TrimRight(); }
+UnicodeString UnicodeString::Trim() const {
+  return TrimLeft().TrimRight();
+}
 
 UnicodeString UnicodeString::TrimLeft() const {
   const auto v = View();
@@ -219,6 +231,10 @@ UnicodeString operator+(const UnicodeString& a, WideChar ch) {
   return out;
 }
 
-UnicodeString operator+(WideChar ch, const UnicodeString& b) { return UnicodeString(ch) + b; }
+UnicodeString operator+(WideChar ch, const UnicodeString& b) {
+  return UnicodeString(ch) + b;
+}
 
-std::ostream& operator<<(std::ostream& os, const UnicodeString& s) { return os << '"' << s.ToUtf8() << '"'; }
+std::ostream& operator<<(std::ostream& os, const UnicodeString& s) {
+  return os << '"' << s.ToUtf8() << '"';
+}

@@ -1,4 +1,4 @@
-#include "CompareString.h"
+#include "winapi/CompareString.h"
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
@@ -10,7 +10,7 @@
 #include <mutex>
 #include <string>
 
-#include "Exception.h"
+#include "system/Exception.h"
 
 extern char** environ;
 

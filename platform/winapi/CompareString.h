@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WinTypes.h"
+#include "winapi/WinTypes.h"
 
 constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
 constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;

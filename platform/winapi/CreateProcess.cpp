@@ -1,4 +1,4 @@
-#include "CreateProcess.h"
+#include "winapi/CreateProcess.h"
 
 #include <unistd.h>
 
@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "DriveMap.h"
-#include "Exception.h"
-#include "Process.h"
-#include "ShellExecute.h"
-#include "WinError.h"
+#include "system/Exception.h"
+#include "winapi/DriveMap.h"
+#include "winapi/Process.h"
+#include "winapi/ShellExecute.h"
+#include "winapi/WinError.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WinTypes.h"
+#include "winapi/WinTypes.h"
 
 // Process creation on the emulated machine. A program is a host program file named *.exe (found through
 // the drive map); it gets an argument vector split from the Windows command line, never a shell.

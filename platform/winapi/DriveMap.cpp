@@ -1,4 +1,4 @@
-#include "DriveMap.h"
+#include "winapi/DriveMap.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "MachineFolders.h"
+#include "winapi/MachineFolders.h"
 
 namespace fs = std::filesystem;
 

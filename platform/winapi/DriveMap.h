@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
 
 // The emulated machine's drives: C: is $SETUP_ROOT/drive_c, Z: is the host root, a path without a drive
 // is on C:. Every conversion between Windows and host paths goes through here.

@@ -1,4 +1,4 @@
-#include "Environment.h"
+#include "winapi/Environment.h"
 
 #include <algorithm>
 #include <map>
@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "DriveMap.h"
-#include "MachineFolders.h"
+#include "winapi/DriveMap.h"
+#include "winapi/MachineFolders.h"
 
 extern char** environ;
 

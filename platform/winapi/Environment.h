@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "UnicodeString.h"
-#include "WinTypes.h"
+#include "system/UnicodeString.h"
+#include "winapi/WinTypes.h"
 
 // The emulated machine's environment: a process-wide table built once from the host's environment, with
 // the Windows 10 values for the current user supplied where the host has no Windows value. Names are

@@ -1,4 +1,4 @@
-#include "MachineFolders.h"
+#include "winapi/MachineFolders.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "DriveMap.h"
-#include "Environment.h"
+#include "winapi/DriveMap.h"
+#include "winapi/Environment.h"
 
 namespace fs = std::filesystem;
 

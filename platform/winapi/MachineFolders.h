@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
 
 // The folders a Windows 10 machine has for its current user, laid out under a setup root the first time
 // that root is used (a shortcut's folder must already exist, as on Windows).

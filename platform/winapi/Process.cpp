@@ -1,4 +1,4 @@
-#include "Process.h"
+#include "winapi/Process.h"
 
 #include <fcntl.h>
 #include <grp.h>

@@ -1,4 +1,4 @@
-#include "RegistryHive.h"
+#include "winapi/RegistryHive.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,8 +14,8 @@
 #include <iterator>
 #include <optional>
 
-#include "DriveMap.h"
-#include "Exception.h"
+#include "system/Exception.h"
+#include "winapi/DriveMap.h"
 
 namespace fs = std::filesystem;
 

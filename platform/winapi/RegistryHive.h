@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "UnicodeString.h"
-#include "WinTypes.h"
+#include "system/UnicodeString.h"
+#include "winapi/WinTypes.h"
 
 // The registry's root keys and access rights, with their Windows values.
 struct HKEY__;

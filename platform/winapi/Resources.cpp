@@ -1,4 +1,4 @@
-#include "Resources.h"
+#include "winapi/Resources.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Process.h"
+#include "winapi/Process.h"
 
 namespace {
 

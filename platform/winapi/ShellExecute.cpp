@@ -1,4 +1,4 @@
-#include "ShellExecute.h"
+#include "winapi/ShellExecute.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
-#include "DriveMap.h"
-#include "Environment.h"
-#include "Process.h"
-#include "WinError.h"
+#include "winapi/DriveMap.h"
+#include "winapi/Environment.h"
+#include "winapi/Process.h"
+#include "winapi/WinError.h"
 
 extern char** environ;
 

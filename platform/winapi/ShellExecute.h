@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "UnicodeString.h"
-#include "WinTypes.h"
+#include "system/UnicodeString.h"
+#include "winapi/WinTypes.h"
 
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;

@@ -1,4 +1,4 @@
-#include "ShellLink.h"
+#include "winapi/ShellLink.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "DriveMap.h"
-#include "Exception.h"
-#include "WinError.h"
+#include "system/Exception.h"
+#include "winapi/DriveMap.h"
+#include "winapi/WinError.h"
 
 const CLSID CLSID_ShellLink = {0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "UnicodeString.h"
-#include "WinTypes.h"
+#include "system/UnicodeString.h"
+#include "winapi/WinTypes.h"
 
 // COM as the shell link needs it: a per-thread apartment count, the link class and its two interfaces.
 

@@ -1,4 +1,4 @@
-#include "WinError.h"
+#include "winapi/WinError.h"
 
 #include <cerrno>
 

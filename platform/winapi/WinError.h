@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WinTypes.h"
+#include "winapi/WinTypes.h"
 
 // The one place where host errors (errno values) become Windows error values.
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
 
 // The few Windows types and values the program and the stand-ins use, with their Windows widths.
 using BYTE = std::uint8_t;

@@ -15,7 +15,7 @@
 #include <map>
 #include <thread>
 
-#include "MachineFiles.h"
+#include "support/MachineFiles.h"
 
 namespace fs = std::filesystem;
 

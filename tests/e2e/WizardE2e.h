@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "HostProcess.h"
-#include "XDriver.h"
-#include "XvfbServer.h"
+#include "support/HostProcess.h"
+#include "support/XDriver.h"
+#include "support/XvfbServer.h"
 
 // One wizard page as the X server shows it: the window's title and role, and how a message names it.
 struct WizardPage {

@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "MachineFiles.h"
-#include "RecordKey.h"
 #include "WizardE2e.h"
+#include "support/MachineFiles.h"
+#include "util/RecordKey.h"
 
 namespace fs = std::filesystem;
 using testing::ElementsAreArray;

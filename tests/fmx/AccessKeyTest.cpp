@@ -4,11 +4,11 @@
 #include <string>
 
 #include "FmxFixture.h"
-#include "TButton.h"
-#include "TCheckBox.h"
-#include "TForm.h"
-#include "TRadioButton.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TButton.h"
+#include "fmx/TCheckBox.h"
+#include "fmx/TForm.h"
+#include "fmx/TRadioButton.h"
+#include "fmx/private/FmxPrivate.h"
 
 namespace {
 

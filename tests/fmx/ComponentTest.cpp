@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "Exception.h"
 #include "FmxFixture.h"
-#include "TComponent.h"
+#include "fmx/TComponent.h"
+#include "system/Exception.h"
 
 namespace {
 

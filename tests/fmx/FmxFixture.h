@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "TApplication.h"
-#include "TCommonCustomForm.h"
+#include "fmx/TApplication.h"
+#include "fmx/TCommonCustomForm.h"
 
 // Creates the application once (offscreen) and checks after each test that no form and no top-level
 // window (a message box, a dialog, a control's widget) is left over.

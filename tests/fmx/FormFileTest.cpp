@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "Exception.h"
 #include "FmxFixture.h"
-#include "TAction.h"
-#include "TActionList.h"
-#include "TButton.h"
-#include "TClassBuilder.h"
-#include "TForm.h"
-#include "TFormWriter.h"
-#include "TLabel.h"
-#include "TMemo.h"
-#include "TPanel.h"
-#include "TStrings.h"
+#include "fmx/TAction.h"
+#include "fmx/TActionList.h"
+#include "fmx/TButton.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/TForm.h"
+#include "fmx/TFormWriter.h"
+#include "fmx/TLabel.h"
+#include "fmx/TMemo.h"
+#include "fmx/TPanel.h"
+#include "system/Exception.h"
+#include "system/TStrings.h"
 
 namespace {
 

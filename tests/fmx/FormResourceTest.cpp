@@ -3,13 +3,13 @@
 #include <QTest>
 #include <QWidget>
 
-#include "Exception.h"
 #include "FmxFixture.h"
-#include "TButton.h"
-#include "TClassBuilder.h"
-#include "TForm.h"
-#include "TLabel.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TButton.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/TForm.h"
+#include "fmx/TLabel.h"
+#include "fmx/private/FmxPrivate.h"
+#include "system/Exception.h"
 
 namespace {
 

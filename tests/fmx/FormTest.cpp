@@ -7,10 +7,10 @@
 
 #include "FmxFixture.h"
 #include "GuiHelpers.h"
-#include "TButton.h"
-#include "TForm.h"
-#include "TTimer.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TButton.h"
+#include "fmx/TForm.h"
+#include "fmx/TTimer.h"
+#include "fmx/private/FmxPrivate.h"
 
 using FormTest = FmxTest;
 

@@ -4,12 +4,12 @@
 #include <QPushButton>
 #include <stdexcept>
 
-#include "Exception.h"
 #include "FmxFixture.h"
 #include "GuiHelpers.h"
-#include "TButton.h"
-#include "TForm.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TButton.h"
+#include "fmx/TForm.h"
+#include "fmx/private/FmxPrivate.h"
+#include "system/Exception.h"
 
 namespace {
 

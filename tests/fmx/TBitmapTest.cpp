@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "DriveMap.h"
-#include "Exception.h"
 #include "FmxFixture.h"
-#include "TBitmap.h"
-#include "TMemoryStream.h"
+#include "fmx/TBitmap.h"
+#include "system/Exception.h"
+#include "system/TMemoryStream.h"
+#include "winapi/DriveMap.h"
 
 namespace fs = std::filesystem;
 

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "DriveMap.h"
 #include "FmxFixture.h"
 #include "GuiHelpers.h"
-#include "TDialogServiceSync.h"
+#include "fmx/TDialogServiceSync.h"
+#include "winapi/DriveMap.h"
 
 namespace fs = std::filesystem;
 

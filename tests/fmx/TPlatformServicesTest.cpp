@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FmxFixture.h"
-#include "TPlatformServices.h"
+#include "fmx/TPlatformServices.h"
 
 using PlatformServicesTest = FmxTest;
 

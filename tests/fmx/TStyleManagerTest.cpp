@@ -4,13 +4,13 @@
 #include <set>
 #include <string>
 
-#include "Exception.h"
 #include "FmxFixture.h"
-#include "TButton.h"
-#include "TEdit.h"
-#include "TForm.h"
-#include "TStyleManager.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TButton.h"
+#include "fmx/TEdit.h"
+#include "fmx/TForm.h"
+#include "fmx/TStyleManager.h"
+#include "fmx/private/FmxPrivate.h"
+#include "system/Exception.h"
 
 namespace {
 

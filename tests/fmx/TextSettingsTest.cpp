@@ -8,17 +8,17 @@
 #include <string>
 
 #include "FmxFixture.h"
-#include "TBitmap.h"
-#include "TButton.h"
-#include "TCheckBox.h"
-#include "TForm.h"
-#include "TFormWriter.h"
-#include "TImageList.h"
-#include "TLabel.h"
-#include "TRadioButton.h"
-#include "private/FmxPrivate.h"
-#include "private/TAlignedPushButton.h"
-#include "private/TWrappingCheckBox.h"
+#include "fmx/TBitmap.h"
+#include "fmx/TButton.h"
+#include "fmx/TCheckBox.h"
+#include "fmx/TForm.h"
+#include "fmx/TFormWriter.h"
+#include "fmx/TImageList.h"
+#include "fmx/TLabel.h"
+#include "fmx/TRadioButton.h"
+#include "fmx/private/FmxPrivate.h"
+#include "fmx/private/TAlignedPushButton.h"
+#include "fmx/private/TWrappingCheckBox.h"
 
 namespace {
 

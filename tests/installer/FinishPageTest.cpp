@@ -1,4 +1,4 @@
-#include "Unit7.h"
+#include "installer/Unit7.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,23 +10,23 @@
 #include <string>
 #include <thread>
 
-#include "DriveMap.h"
 #include "RunTestMachine.h"
-#include "SetupSettings.h"
-#include "TAction.h"
-#include "TBitmap.h"
-#include "TStrings.h"
-#include "Unit6.h"
-#include "crt.h"
-#include "tzkbutton_class.h"
-#include "tzkcheckbox_class.h"
-#include "tzkglyph_class.h"
-#include "tzkimagelist_class.h"
-#include "tzklabel_class.h"
-#include "tzkmemo_class.h"
-#include "tzkpanel_class.h"
-#include "tzkprogressbar_class.h"
-#include "tzktimer_class.h"
+#include "crt/crt.h"
+#include "fmx/TAction.h"
+#include "fmx/TBitmap.h"
+#include "installer/SetupSettings.h"
+#include "installer/Unit6.h"
+#include "pack/tzkbutton_class.h"
+#include "pack/tzkcheckbox_class.h"
+#include "pack/tzkglyph_class.h"
+#include "pack/tzkimagelist_class.h"
+#include "pack/tzklabel_class.h"
+#include "pack/tzkmemo_class.h"
+#include "pack/tzkpanel_class.h"
+#include "pack/tzkprogressbar_class.h"
+#include "pack/tzktimer_class.h"
+#include "system/TStrings.h"
+#include "winapi/DriveMap.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Unit6.h"
+#include "installer/Unit6.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,23 +11,23 @@
 #include <string>
 #include <vector>
 
-#include "Environment.h"
-#include "MachineFiles.h"
-#include "Resources.h"
 #include "RunTestMachine.h"
-#include "SetupSettings.h"
-#include "TAction.h"
-#include "TApplication.h"
-#include "TRegistry.h"
-#include "TStrings.h"
-#include "TTimer.h"
-#include "crt.h"
-#include "tzkbutton_class.h"
-#include "tzklabel_class.h"
-#include "tzkmemo_class.h"
-#include "tzkpanel_class.h"
-#include "tzkprogressbar_class.h"
-#include "tzktimer_class.h"
+#include "crt/crt.h"
+#include "fmx/TAction.h"
+#include "fmx/TApplication.h"
+#include "fmx/TTimer.h"
+#include "installer/SetupSettings.h"
+#include "pack/tzkbutton_class.h"
+#include "pack/tzklabel_class.h"
+#include "pack/tzkmemo_class.h"
+#include "pack/tzkpanel_class.h"
+#include "pack/tzkprogressbar_class.h"
+#include "pack/tzktimer_class.h"
+#include "support/MachineFiles.h"
+#include "system/TRegistry.h"
+#include "system/TStrings.h"
+#include "winapi/Environment.h"
+#include "winapi/Resources.h"
 
 namespace {
 

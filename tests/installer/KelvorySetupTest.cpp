@@ -1,15 +1,15 @@
-#include "KelvorySetup.h"
+#include "installer/KelvorySetup.h"
 
 #include <memory>
 #include <stdexcept>
 
-#include "Exception.h"
 #include "PagesTestSupport.h"
-#include "SetupSettings.h"
-#include "TApplication.h"
-#include "TTimer.h"
-#include "Unit1.h"
-#include "crt.h"
+#include "crt/crt.h"
+#include "fmx/TApplication.h"
+#include "fmx/TTimer.h"
+#include "installer/SetupSettings.h"
+#include "installer/Unit1.h"
+#include "system/Exception.h"
 
 namespace {
 

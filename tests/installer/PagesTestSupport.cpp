@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <functional>
 
-#include "TApplication.h"
-#include "TCommonCustomForm.h"
-#include "TControl.h"
-#include "TEdit.h"
-#include "TLabel.h"
-#include "TTextControl.h"
-#include "TTimer.h"
-#include "TWizardPage.h"
+#include "fmx/TApplication.h"
+#include "fmx/TCommonCustomForm.h"
+#include "fmx/TControl.h"
+#include "fmx/TEdit.h"
+#include "fmx/TLabel.h"
+#include "fmx/TTextControl.h"
+#include "fmx/TTimer.h"
+#include "installer/TWizardPage.h"
 
 void ExpectLayout(TCommonCustomForm* form, const std::vector<TControlRow>& rows) {
   for (const TControlRow& row : rows) {

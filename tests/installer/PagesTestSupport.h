@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "FmxTypes.h"
 #include "RunTestMachine.h"
+#include "fmx/FmxTypes.h"
 
 class TComponent;
 class TCommonCustomForm;

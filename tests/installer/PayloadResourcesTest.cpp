@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "Resources.h"
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
+#include "winapi/Resources.h"
 
 namespace {
 

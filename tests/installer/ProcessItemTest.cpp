@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "Environment.h"
-#include "Exception.h"
-#include "MachineFiles.h"
-#include "Resources.h"
 #include "RunTestMachine.h"
-#include "SetupSettings.h"
-#include "TRegistry.h"
-#include "TStrings.h"
-#include "tzkmemo_class.h"
+#include "installer/SetupSettings.h"
+#include "pack/tzkmemo_class.h"
+#include "support/MachineFiles.h"
+#include "system/Exception.h"
+#include "system/TRegistry.h"
+#include "system/TStrings.h"
+#include "winapi/Environment.h"
+#include "winapi/Resources.h"
 
 namespace {
 

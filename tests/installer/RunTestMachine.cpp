@@ -6,17 +6,17 @@
 #include <fstream>
 #include <iterator>
 
-#include "DriveMap.h"
-#include "Environment.h"
-#include "RecordKey.h"
-#include "Resources.h"
-#include "SetupSettings.h"
-#include "TApplication.h"
-#include "TCommonCustomForm.h"
-#include "TLabel.h"
-#include "TStrings.h"
-#include "TTimer.h"
-#include "XorStrings.h"
+#include "fmx/TApplication.h"
+#include "fmx/TCommonCustomForm.h"
+#include "fmx/TLabel.h"
+#include "fmx/TTimer.h"
+#include "installer/SetupSettings.h"
+#include "system/TStrings.h"
+#include "util/RecordKey.h"
+#include "util/XorStrings.h"
+#include "winapi/DriveMap.h"
+#include "winapi/Environment.h"
+#include "winapi/Resources.h"
 
 namespace {
 const char* const kSharedRoot = "KV_RUN_TEST_SHARED_ROOT";

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ScopedEnv.h"
-#include "TempFolder.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
 
 class TCommonCustomForm;
 class TStrings;

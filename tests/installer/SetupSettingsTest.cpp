@@ -1,4 +1,4 @@
-#include "SetupSettings.h"
+#include "installer/SetupSettings.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "Environment.h"
+#include "winapi/Environment.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "installer/Unit1.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,24 +8,24 @@
 #include <memory>
 #include <thread>
 
-#include "Environment.h"
 #include "PagesTestSupport.h"
-#include "SetupSettings.h"
-#include "TAction.h"
-#include "TApplication.h"
-#include "TBitmap.h"
-#include "TStrings.h"
-#include "TTimer.h"
-#include "Unit2.h"
-#include "crt.h"
-#include "tzkactionlist_class.h"
-#include "tzkbutton_class.h"
-#include "tzkcombobox_class.h"
-#include "tzkglyph_class.h"
-#include "tzkimagelist_class.h"
-#include "tzklayout_class.h"
-#include "tzkmemo_class.h"
-#include "tzkpanel_class.h"
+#include "crt/crt.h"
+#include "fmx/TAction.h"
+#include "fmx/TApplication.h"
+#include "fmx/TBitmap.h"
+#include "fmx/TTimer.h"
+#include "installer/SetupSettings.h"
+#include "installer/Unit2.h"
+#include "pack/tzkactionlist_class.h"
+#include "pack/tzkbutton_class.h"
+#include "pack/tzkcombobox_class.h"
+#include "pack/tzkglyph_class.h"
+#include "pack/tzkimagelist_class.h"
+#include "pack/tzklayout_class.h"
+#include "pack/tzkmemo_class.h"
+#include "pack/tzkpanel_class.h"
+#include "system/TStrings.h"
+#include "winapi/Environment.h"
 
 namespace {
 
@@ -213,8 +213,7 @@ TEST_F(InstallModePage, RefusedElevationShowsTheShellErrorAndKeepsThePage) {
         page->actionInstallForAllUsersExecute(page->actionInstallForAllUsers);
         crt::exit(page->Visible() && FindForm("TForm2") == nullptr ? kSawExpected : kSawSomethingElse);
       },
-      testing::ExitedWithCode(kSawExpected),
-      "DIALOG:Kelvory\\|Shellexecute error runas Z:.*test_installer_pages");
+      testing::ExitedWithCode(kSawExpected), "DIALOG:Kelvory\\|Shellexecute error runas Z:.*test_installer");
 }
 
 TEST_F(InstallModePage, AboutBuildsANewBoxForEachOpeningAndDeletesIt) {

@@ -1,21 +1,21 @@
-#include "Unit2.h"
+#include "installer/Unit2.h"
 
 #include <memory>
 
 #include "PagesTestSupport.h"
-#include "Resources.h"
-#include "SetupSettings.h"
-#include "TApplication.h"
-#include "TEncoding.h"
-#include "TResourceStream.h"
-#include "TStrings.h"
-#include "TTimer.h"
-#include "Unit3.h"
-#include "crt.h"
-#include "tzkbutton_class.h"
-#include "tzkmemo_class.h"
-#include "tzkpanel_class.h"
-#include "tzkradiobutton_class.h"
+#include "crt/crt.h"
+#include "fmx/TApplication.h"
+#include "fmx/TTimer.h"
+#include "installer/SetupSettings.h"
+#include "installer/Unit3.h"
+#include "pack/tzkbutton_class.h"
+#include "pack/tzkmemo_class.h"
+#include "pack/tzkpanel_class.h"
+#include "pack/tzkradiobutton_class.h"
+#include "system/TEncoding.h"
+#include "system/TResourceStream.h"
+#include "system/TStrings.h"
+#include "winapi/Resources.h"
 
 namespace {
 

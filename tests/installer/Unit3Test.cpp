@@ -1,20 +1,20 @@
-#include "Unit3.h"
+#include "installer/Unit3.h"
 
 #include <filesystem>
 #include <memory>
 
-#include "Environment.h"
 #include "PagesTestSupport.h"
-#include "SetupSettings.h"
-#include "TAction.h"
-#include "TApplication.h"
-#include "TTimer.h"
-#include "Unit4.h"
-#include "crt.h"
-#include "tzkbutton_class.h"
-#include "tzkeditpath_class.h"
-#include "tzklabel_class.h"
-#include "tzkpanel_class.h"
+#include "crt/crt.h"
+#include "fmx/TAction.h"
+#include "fmx/TApplication.h"
+#include "fmx/TTimer.h"
+#include "installer/SetupSettings.h"
+#include "installer/Unit4.h"
+#include "pack/tzkbutton_class.h"
+#include "pack/tzkeditpath_class.h"
+#include "pack/tzklabel_class.h"
+#include "pack/tzkpanel_class.h"
+#include "winapi/Environment.h"
 
 namespace {
 

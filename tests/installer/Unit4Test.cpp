@@ -1,18 +1,18 @@
-#include "Unit4.h"
+#include "installer/Unit4.h"
 
 #include <memory>
 
 #include "PagesTestSupport.h"
-#include "SetupSettings.h"
-#include "TAction.h"
-#include "TApplication.h"
-#include "TTimer.h"
-#include "Unit5.h"
-#include "crt.h"
-#include "tzkbutton_class.h"
-#include "tzkcheckbox_class.h"
-#include "tzklabel_class.h"
-#include "tzkpanel_class.h"
+#include "crt/crt.h"
+#include "fmx/TAction.h"
+#include "fmx/TApplication.h"
+#include "fmx/TTimer.h"
+#include "installer/SetupSettings.h"
+#include "installer/Unit5.h"
+#include "pack/tzkbutton_class.h"
+#include "pack/tzkcheckbox_class.h"
+#include "pack/tzklabel_class.h"
+#include "pack/tzkpanel_class.h"
 
 namespace {
 

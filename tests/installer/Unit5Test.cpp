@@ -1,18 +1,18 @@
-#include "Unit5.h"
+#include "installer/Unit5.h"
 
 #include <memory>
 
 #include "PagesTestSupport.h"
-#include "SetupSettings.h"
-#include "TAction.h"
-#include "TApplication.h"
-#include "TStrings.h"
-#include "TTimer.h"
-#include "crt.h"
-#include "tzkbutton_class.h"
-#include "tzklabel_class.h"
-#include "tzkmemo_class.h"
-#include "tzkpanel_class.h"
+#include "crt/crt.h"
+#include "fmx/TAction.h"
+#include "fmx/TApplication.h"
+#include "fmx/TTimer.h"
+#include "installer/SetupSettings.h"
+#include "pack/tzkbutton_class.h"
+#include "pack/tzklabel_class.h"
+#include "pack/tzkmemo_class.h"
+#include "pack/tzkpanel_class.h"
+#include "system/TStrings.h"
 
 namespace {
 

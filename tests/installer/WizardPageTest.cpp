@@ -1,15 +1,15 @@
-#include "TWizardPage.h"
+#include "installer/TWizardPage.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "RunTestMachine.h"
-#include "TApplication.h"
-#include "TButton.h"
-#include "TClassBuilder.h"
-#include "TTimer.h"
-#include "crt.h"
+#include "crt/crt.h"
+#include "fmx/TApplication.h"
+#include "fmx/TButton.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/TTimer.h"
 
 namespace {
 

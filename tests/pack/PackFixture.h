@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "TApplication.h"
-#include "TCommonCustomForm.h"
+#include "fmx/TApplication.h"
+#include "fmx/TCommonCustomForm.h"
 
 // Creates the application once (offscreen) and checks after each test that no form is left over.
 class PackTest : public ::testing::Test {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "Exception.h"
 #include "PackFixture.h"
-#include "TForm.h"
-#include "TStyleManager.h"
-#include "tzkbutton_class.h"
-#include "tzkedit_class.h"
-#include "tzkpanel_class.h"
+#include "fmx/TForm.h"
+#include "fmx/TStyleManager.h"
+#include "pack/tzkbutton_class.h"
+#include "pack/tzkedit_class.h"
+#include "pack/tzkpanel_class.h"
+#include "system/Exception.h"
 
 // This program embeds no style resource: the controls take the framework's plain built-in style.
 using BuiltInStyle = PackTest;

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "PackFixture.h"
-#include "TClassBuilder.h"
-#include "TForm.h"
-#include "TFormWriter.h"
-#include "tzkbutton_class.h"
+#include "fmx/TClassBuilder.h"
+#include "fmx/TForm.h"
+#include "fmx/TFormWriter.h"
+#include "pack/tzkbutton_class.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "GuiTest.h"
+#include "support/GuiTest.h"
 
-#include "TApplication.h"
-#include "TCommonCustomForm.h"
+#include "fmx/TApplication.h"
+#include "fmx/TCommonCustomForm.h"
 
 void GuiTest::SetUpTestSuite() {
   Application->Initialize();

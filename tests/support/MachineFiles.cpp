@@ -1,4 +1,4 @@
-#include "MachineFiles.h"
+#include "support/MachineFiles.h"
 
 #include <fstream>
 #include <iterator>
@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "HostProcess.h"
+#include "support/HostProcess.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
-#include "MachineTest.h"
+#include "support/MachineTest.h"
 
-#include "Environment.h"
+#include "winapi/Environment.h"
 
 void MachineTest::SetUp() {
   folder_.emplace();

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ScopedEnv.h"
-#include "TempFolder.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
 
 // A fresh SETUP_ROOT in a temporary folder for each test, and the host variables a test changes put back
 // afterwards, with the Windows environment rebuilt from them.

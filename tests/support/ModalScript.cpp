@@ -1,10 +1,10 @@
-#include "ModalScript.h"
+#include "support/ModalScript.h"
 
 #include <gtest/gtest.h>
 
-#include "TApplication.h"
-#include "TCommonCustomForm.h"
-#include "TTimer.h"
+#include "fmx/TApplication.h"
+#include "fmx/TCommonCustomForm.h"
+#include "fmx/TTimer.h"
 
 ModalScript::ModalScript(std::vector<Step> steps, std::vector<TComponent*> owners)
     : steps_(std::move(steps)), owners_(std::move(owners)), timer_(new TTimer(nullptr)) {

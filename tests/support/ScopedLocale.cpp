@@ -1,4 +1,4 @@
-#include "ScopedLocale.h"
+#include "support/ScopedLocale.h"
 
 ScopedLocale::ScopedLocale(const char* lang)
     : all_("LC_ALL", nullptr),

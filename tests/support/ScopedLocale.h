@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScopedEnv.h"
+#include "support/ScopedEnv.h"
 
 // The user's locale for one scope, as LANG with nothing overriding it.
 class ScopedLocale {

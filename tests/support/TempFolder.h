@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "UnicodeString.h"
+#include "system/UnicodeString.h"
 
 // A fresh host folder, removed with all it holds at the end of its scope; the program reaches it through
 // its Windows path (Z:\tmp\...).

@@ -1,6 +1,6 @@
-#include "TempSetupRoot.h"
+#include "support/TempSetupRoot.h"
 
-#include "Environment.h"
+#include "winapi/Environment.h"
 
 TempSetupRoot::TempSetupRoot() {
   variable_.emplace("SETUP_ROOT", folder_.Host().c_str());

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "ScopedEnv.h"
-#include "TempFolder.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
 
 // A fresh SETUP_ROOT for one scope, removed afterwards; the Windows environment is rebuilt on it and, at
 // the end, on the SETUP_ROOT that was there before.

@@ -1,4 +1,4 @@
-#include "XDriver.h"
+#include "support/XDriver.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "HostProcess.h"
+#include "support/HostProcess.h"
 
 struct XDriver::Connection {
   Display* display = nullptr;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "HostProcess.h"
+#include "support/HostProcess.h"
 
 // A private X server (Xvfb) on a display number the server picks itself, so parallel tests never meet.
 class XvfbServer {

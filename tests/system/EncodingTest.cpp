@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "TEncoding.h"
 #include "TestSupport.h"
+#include "system/TEncoding.h"
 
 TEST(Encoding, GetBytesAndPreamblePerEncoding) {
   const UnicodeString text(u"aé€\U0001F600");

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "DriveMap.h"
-#include "Environment.h"
-#include "Exception.h"
-#include "MachineFolders.h"
-#include "MachineTest.h"
-#include "RunProgram.h"
-#include "SysUtilsFiles.h"
+#include "support/MachineTest.h"
+#include "support/RunProgram.h"
+#include "system/Exception.h"
+#include "system/SysUtilsFiles.h"
+#include "winapi/DriveMap.h"
+#include "winapi/Environment.h"
+#include "winapi/MachineFolders.h"
 
 namespace fs = std::filesystem;
 
@@ -168,7 +168,7 @@ TEST_F(Files, HomePathIsTheRoamingFolderWithoutClosingBackslash) {
 TEST(Params, ProgramAndArguments) {
   const fs::path self = fs::read_symlink("/proc/self/exe");
   EXPECT_EQ(ParamStr(0), WindowsPathOf(self));
-  EXPECT_TRUE(ParamStr(0).View().ends_with(u"\\test_system_files"));
+  EXPECT_TRUE(ParamStr(0).View().ends_with(u"\\test_system"));
   EXPECT_GE(ParamCount(), 0);
 
   // A program of its own sees the arguments it was started with, whatever this test program was given.

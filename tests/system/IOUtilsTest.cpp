@@ -1,4 +1,4 @@
-#include "IOUtils.h"
+#include "system/IOUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <fstream>
 #include <vector>
 
-#include "DriveMap.h"
-#include "MachineTest.h"
+#include "support/MachineTest.h"
+#include "winapi/DriveMap.h"
 
 namespace {
 

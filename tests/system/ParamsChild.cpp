@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "SysUtilsFiles.h"
-#include "UnicodeString.h"
+#include "system/SysUtilsFiles.h"
+#include "system/UnicodeString.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "TRegEx.h"
+#include "system/TRegEx.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "Exception.h"
+#include "system/Exception.h"
 
 namespace {
 

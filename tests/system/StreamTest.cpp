@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "Exception.h"
-#include "TFileStream.h"
-#include "TMemoryStream.h"
-#include "TStreamReader.h"
 #include "TestSupport.h"
+#include "system/Exception.h"
+#include "system/TFileStream.h"
+#include "system/TMemoryStream.h"
+#include "system/TStreamReader.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "Exception.h"
-#include "SysUtils.h"
 #include "TestSupport.h"
+#include "system/Exception.h"
+#include "system/SysUtils.h"
 
 namespace {
 

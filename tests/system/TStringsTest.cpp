@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Exception.h"
-#include "TMemoryStream.h"
-#include "TStrings.h"
 #include "TestSupport.h"
+#include "system/Exception.h"
+#include "system/TMemoryStream.h"
+#include "system/TStrings.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ScopedEnv.h"
-#include "ScopedLocale.h"
-#include "TempFolder.h"
+#include "support/ScopedEnv.h"
+#include "support/ScopedLocale.h"
+#include "support/TempFolder.h"
 
 inline std::vector<uint8_t> ReadHostFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Exception.h"
-#include "UnicodeString.h"
+#include "system/Exception.h"
+#include "system/UnicodeString.h"
 
 TEST(UnicodeString, RoundTripsUtf8IncludingSupplementaryCharacters) {
   const std::string text = "Kelvory ñ € 😀";
@@ -11,7 +11,9 @@ TEST(UnicodeString, RoundTripsUtf8IncludingSupplementaryCharacters) {
 }
 
 TEST(UnicodeString, InvalidUtf8BecomesReplacementCharacters) {
-  const UnicodeString s(std::string("a\xff" "b\xc3"));
+  const UnicodeString s(
+      std::string("a\xff"
+                  "b\xc3"));
   EXPECT_EQ(s.View(), u"a\uFFFDb\uFFFD");
 }
 
@@ -36,7 +38,8 @@ TEST(UnicodeString, PositionsAreOneBased) {
     int index, count;
     const char* expected;
   } cases[] = {{1, 5, "Hello"}, {7, 100, "world"}, {0, 3, "He"}, {12, 1, ""}, {3, 0, ""}, {-5, 7, "H"}};
-  for (const auto& c : cases) EXPECT_EQ(s.SubString(c.index, c.count), c.expected) << c.index << "," << c.count;
+  for (const auto& c : cases)
+    EXPECT_EQ(s.SubString(c.index, c.count), c.expected) << c.index << "," << c.count;
   EXPECT_EQ(s.Pos("world"), 7);
   EXPECT_EQ(s.Pos("xyz"), 0);
   EXPECT_EQ(s.Pos(""), 0);

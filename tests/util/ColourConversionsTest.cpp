@@ -1,4 +1,4 @@
-#include "ColourConversions.h"
+#include "util/ColourConversions.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ShellWrappers.h"
-#include "TApplication.h"
-#include "TAuthorInfo.h"
+#include "fmx/TApplication.h"
+#include "util/ShellWrappers.h"
+#include "util/TAuthorInfo.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;

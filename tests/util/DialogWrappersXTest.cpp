@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "HostProcess.h"
-#include "MachineFiles.h"
-#include "XDriver.h"
-#include "XvfbServer.h"
+#include "support/HostProcess.h"
+#include "support/MachineFiles.h"
+#include "support/XDriver.h"
+#include "support/XvfbServer.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

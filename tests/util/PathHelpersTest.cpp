@@ -1,4 +1,4 @@
-#include "PathHelpers.h"
+#include "util/PathHelpers.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "Environment.h"
+#include "winapi/Environment.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SelfDeleteBatch.h"
+#include "util/SelfDeleteBatch.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "Process.h"
+#include "winapi/Process.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <memory>
 
-#include "Exception.h"
-#include "SelfDeleteBatch.h"
-#include "TStrings.h"
+#include "system/Exception.h"
+#include "system/TStrings.h"
+#include "util/SelfDeleteBatch.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;

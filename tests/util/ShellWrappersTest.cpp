@@ -8,20 +8,20 @@
 
 #include <gtest/gtest.h>
 
-#include "DriveMap.h"
-#include "Environment.h"
-#include "GuiTest.h"
-#include "ModalScript.h"
-#include "RunProgram.h"
-#include "ScopedEnv.h"
-#include "ShellExecute.h"
-#include "ShellWrappers.h"
-#include "TApplication.h"
-#include "TCommonCustomForm.h"
-#include "TForm.h"
-#include "TPlatformServices.h"
-#include "TTimer.h"
-#include "TempSetupRoot.h"
+#include "fmx/TApplication.h"
+#include "fmx/TCommonCustomForm.h"
+#include "fmx/TForm.h"
+#include "fmx/TPlatformServices.h"
+#include "fmx/TTimer.h"
+#include "support/GuiTest.h"
+#include "support/ModalScript.h"
+#include "support/RunProgram.h"
+#include "support/ScopedEnv.h"
+#include "support/TempSetupRoot.h"
+#include "util/ShellWrappers.h"
+#include "winapi/DriveMap.h"
+#include "winapi/Environment.h"
+#include "winapi/ShellExecute.h"
 
 namespace fs = std::filesystem;
 

@@ -5,19 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include "GuiTest.h"
-#include "ModalScript.h"
-#include "TApplication.h"
-#include "TBitmap.h"
-#include "TCommonCustomForm.h"
-#include "TCustomButton.h"
-#include "TForm.h"
-#include "TImage.h"
-#include "TLabel.h"
-#include "TMessageDialog.h"
-#include "TShortcutMaker.h"
-#include "TTimer.h"
-#include "tzkimagelist_class.h"
+#include "fmx/TApplication.h"
+#include "fmx/TBitmap.h"
+#include "fmx/TCommonCustomForm.h"
+#include "fmx/TCustomButton.h"
+#include "fmx/TForm.h"
+#include "fmx/TImage.h"
+#include "fmx/TLabel.h"
+#include "fmx/TTimer.h"
+#include "pack/tzkimagelist_class.h"
+#include "support/GuiTest.h"
+#include "support/ModalScript.h"
+#include "util/TMessageDialog.h"
+#include "util/TShortcutMaker.h"
 
 namespace {
 

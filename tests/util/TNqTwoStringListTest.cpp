@@ -1,4 +1,4 @@
-#include "TNqTwoStringList.h"
+#include "util/TNqTwoStringList.h"
 
 #include <memory>
 #include <string>
@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "Exception.h"
-#include "GuiTest.h"
-#include "ModalScript.h"
-#include "TApplication.h"
-#include "TForm.h"
-#include "TStrings.h"
-#include "tzkmemo_class.h"
+#include "fmx/TApplication.h"
+#include "fmx/TForm.h"
+#include "pack/tzkmemo_class.h"
+#include "support/GuiTest.h"
+#include "support/ModalScript.h"
+#include "system/Exception.h"
+#include "system/TStrings.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "DriveMap.h"
-#include "Environment.h"
-#include "RunProgram.h"
-#include "ShellLink.h"
-#include "TShortcutMaker.h"
-#include "TempSetupRoot.h"
+#include "support/RunProgram.h"
+#include "support/TempSetupRoot.h"
+#include "util/TShortcutMaker.h"
+#include "winapi/DriveMap.h"
+#include "winapi/Environment.h"
+#include "winapi/ShellLink.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TextEncoding.h"
+#include "util/TextEncoding.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "DriveMap.h"
-#include "Exception.h"
-#include "TApplication.h"
-#include "TEncoding.h"
-#include "TMemo.h"
-#include "TStreamReader.h"
-#include "TStrings.h"
+#include "fmx/TApplication.h"
+#include "fmx/TMemo.h"
+#include "system/Exception.h"
+#include "system/TEncoding.h"
+#include "system/TStreamReader.h"
+#include "system/TStrings.h"
+#include "winapi/DriveMap.h"
 
 namespace {
 

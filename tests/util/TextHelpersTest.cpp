@@ -1,4 +1,4 @@
-#include "TextHelpers.h"
+#include "util/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "crt.h"
+#include "crt/crt.h"
 
 namespace {
 

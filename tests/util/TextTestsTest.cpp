@@ -1,4 +1,4 @@
-#include "TextTests.h"
+#include "util/TextTests.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Exception.h"
-#include "crt.h"
+#include "crt/crt.h"
+#include "system/Exception.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TreeViewHelpers.h"
+#include "util/TreeViewHelpers.h"
 
 #include <functional>
 #include <memory>
@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "GuiTest.h"
-#include "TTreeView.h"
-#include "TTreeViewItem.h"
+#include "fmx/TTreeView.h"
+#include "fmx/TTreeViewItem.h"
+#include "support/GuiTest.h"
 
 namespace {
 

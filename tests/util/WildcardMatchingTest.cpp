@@ -1,10 +1,10 @@
-#include "WildcardMatching.h"
+#include "util/WildcardMatching.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "Exception.h"
+#include "system/Exception.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "XorStrings.h"
+#include "util/XorStrings.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "DriveMap.h"
-#include "Exception.h"
-#include "RecordKey.h"
-#include "SysUtilsFiles.h"
-#include "TEncoding.h"
+#include "system/Exception.h"
+#include "system/SysUtilsFiles.h"
+#include "system/TEncoding.h"
+#include "util/RecordKey.h"
+#include "winapi/DriveMap.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CompareString.h"
+#include "winapi/CompareString.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Exception.h"
-#include "StrCompare.h"
+#include "system/Exception.h"
+#include "system/StrCompare.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CreateProcess.h"
+#include "winapi/CreateProcess.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "Exception.h"
+#include "system/Exception.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

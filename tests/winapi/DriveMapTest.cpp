@@ -1,4 +1,4 @@
-#include "DriveMap.h"
+#include "winapi/DriveMap.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Environment.h"
-#include "MachineFolders.h"
-#include "MachineTest.h"
+#include "support/MachineTest.h"
+#include "winapi/Environment.h"
+#include "winapi/MachineFolders.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "Environment.h"
+#include "winapi/Environment.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "MachineFolders.h"
-#include "MachineTest.h"
+#include "support/MachineTest.h"
+#include "winapi/MachineFolders.h"
 
 namespace {
 

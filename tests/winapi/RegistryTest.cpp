@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Exception.h"
-#include "RegistryHive.h"
-#include "TRegistry.h"
-#include "TempSetupRoot.h"
+#include "support/TempSetupRoot.h"
+#include "system/Exception.h"
+#include "system/TRegistry.h"
+#include "winapi/RegistryHive.h"
 
 namespace {
 

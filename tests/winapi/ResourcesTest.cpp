@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "Exception.h"
-#include "Process.h"
-#include "Resources.h"
-#include "TResourceStream.h"
-#include "TempSetupRoot.h"
+#include "support/TempSetupRoot.h"
+#include "system/Exception.h"
+#include "system/TResourceStream.h"
+#include "winapi/Process.h"
+#include "winapi/Resources.h"
 
 namespace {
 

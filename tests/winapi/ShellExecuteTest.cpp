@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ScopedEnv.h"
-#include "ShellExecute.h"
-#include "TempSetupRoot.h"
+#include "support/ScopedEnv.h"
+#include "support/TempSetupRoot.h"
+#include "winapi/ShellExecute.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "DriveMap.h"
-#include "RunProgram.h"
-#include "ShellLink.h"
-#include "TempSetupRoot.h"
-#include "WinError.h"
+#include "support/RunProgram.h"
+#include "support/TempSetupRoot.h"
+#include "winapi/DriveMap.h"
+#include "winapi/ShellLink.h"
+#include "winapi/WinError.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <regex>
 #include <string>
 
-#include "Exception.h"
-#include "TApplication.h"
-#include "TForm.h"
-#include "TStyleManager.h"
-#include "private/FmxPrivate.h"
+#include "fmx/TApplication.h"
+#include "fmx/TForm.h"
+#include "fmx/TStyleManager.h"
+#include "fmx/private/FmxPrivate.h"
+#include "system/Exception.h"
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {

@@ -1,15 +1,15 @@
-#include "FmxPrivate.h"
+#include "fmx/private/FmxPrivate.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QMouseEvent>
 
-#include "../TCommonCustomForm.h"
-#include "../TControl.h"
-#include "../TFont.h"
-#include "../TTextSettings.h"
-#include "../TTreeViewItem.h"
-#include "UnicodeString.h"
+#include "fmx/TCommonCustomForm.h"
+#include "fmx/TControl.h"
+#include "fmx/TFont.h"
+#include "fmx/TTextSettings.h"
+#include "fmx/TTreeViewItem.h"
+#include "system/UnicodeString.h"
 
 QFont DefaultUiFont() {
   // The pages are laid out for the target platform's UI font at 12 pixels; of the free families,
@@ -111,7 +111,7 @@ bool TClickFilter::eventFilter(QObject* watched, QEvent* event) {
 #include <QLabel>
 #include <QPixmap>
 
-#include "../TBitmap.h"
+#include "fmx/TBitmap.h"
 
 void ShowBitmap(QLabel* label, const TBitmap* bitmap) {
   if (!bitmap || bitmap->IsEmpty() || label->width() <= 0 || label->height() <= 0) {
@@ -122,8 +122,8 @@ void ShowBitmap(QLabel* label, const TBitmap* bitmap) {
   label->setPixmap(QPixmap::fromImage(scaled));
 }
 
-#include "../TApplication.h"
-#include "Exception.h"
+#include "fmx/TApplication.h"
+#include "system/Exception.h"
 
 void Guarded(const std::function<void()>& handler) {
   try {

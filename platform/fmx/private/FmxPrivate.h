@@ -29,7 +29,7 @@ QString ToQString(const UnicodeString& text);
 UnicodeString FromQString(const QString& text);
 
 class TFont;
-#include "../FmxTypes.h"
+#include "fmx/FmxTypes.h"
 // base with the family, pixel size and styles that font sets; what font leaves unset stays as in base.
 QFont ToQFont(const TFont& font, QFont base);
 Qt::Alignment ToQtHorzAlignment(TTextAlign horz);

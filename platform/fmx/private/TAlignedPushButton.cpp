@@ -1,4 +1,4 @@
-#include "TAlignedPushButton.h"
+#include "fmx/private/TAlignedPushButton.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

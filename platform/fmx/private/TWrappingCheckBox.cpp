@@ -1,4 +1,4 @@
-#include "TWrappingCheckBox.h"
+#include "fmx/private/TWrappingCheckBox.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "DriveMap.h"
-#include "TEncoding.h"
-#include "UnicodeString.h"
+#include "system/TEncoding.h"
+#include "system/UnicodeString.h"
+#include "winapi/DriveMap.h"
 
 namespace fs = std::filesystem;
 

@@ -1,9 +1,9 @@
 // The sample Kelvory program: what the setup program installs until the real product is supplied. One
 // window, so an installation can be started and seen.
 
-#include "TApplication.h"
-#include "TForm.h"
-#include "TLabel.h"
+#include "fmx/TApplication.h"
+#include "fmx/TForm.h"
+#include "fmx/TLabel.h"
 
 int main() {
   Application->Initialize();

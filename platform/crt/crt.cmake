@@ -1,3 +1,0 @@
-target_sources(kv_system PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/crt.cpp
-)

@@ -1,0 +1,416 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fmx/TApplication.h"
+#include "installer/SetupSettings.h"
+#include "pack/tzkmemo_class.h"
+#include "support/MachineTest.h"
+#include "system/SysUtils.h"
+#include "system/SysUtilsFiles.h"
+#include "system/TMemoryStream.h"
+#include "system/TRegistry.h"
+#include "system/TResourceStream.h"
+#include "system/TStrings.h"
+#include "uninstaller/TUninstaller.h"
+#include "util/RecordKey.h"
+#include "util/TInstallItemList.h"
+#include "util/TShortcutMaker.h"
+#include "util/XorStrings.h"
+#include "winapi/DriveMap.h"
+#include "winapi/MachineFolders.h"
+#include "winapi/RegistryHive.h"
+#include "winapi/Resources.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* ProgramsSuffix = "\\Microsoft\\Windows\\Start Menu\\Programs";
+
+struct Layout {
+  const char* name;
+  // The destination folder: below ProgramFiles, or the product's own folder under LOCALAPPDATA, which is
+  // where the INI defaults go as well.
+  bool underLocalAppData;
+  bool allUsers;
+};
+
+void PrintTo(const Layout& layout, std::ostream* os) {
+  *os << layout.name;
+}
+
+}  // namespace
+
+class UninstallerTest : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    EnsureMachineFolders(root_);
+    // Another program's settings, which must survive; they also make Software a key that exists before
+    // the installation, as on any machine.
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+      if (root == HKEY_LOCAL_MACHINE && geteuid() != 0) continue;
+      TRegistry registry(KEY_ALL_ACCESS);
+      registry.RootKey = root;
+      ASSERT_TRUE(registry.OpenKey("Software\\Other", true));
+      registry.WriteString("Keep", "me");
+    }
+  }
+
+  static UnicodeString Env(const char* name) { return GetEnvironmentVariable(name); }
+
+  // Writes what an install run writes, with the calls it makes, and the record files it leaves.
+  void Install(const UnicodeString& dest, bool allUsers) {
+    Dest = dest;
+    const UnicodeString mode = allUsers ? "allusers" : "meonly";
+    if (!DirectoryExists(dest)) {
+      ASSERT_TRUE(CreateDir(dest));
+    }
+    Record.Clear();
+    Record.Add("SOFTWARENAME=Kelvory");
+    Record.Add("SOFTWAREVERSION=1.0");
+    Record.Add("INSTALLFORALLUSERS=" + BoolToStr(allUsers, true));
+    Record.Add("INSTALLDIRECTORY=" + dest);
+
+    const UnicodeString exe = dest + "\\kelvory.exe";
+    Extract("Resource_1", exe);
+    Record.Add("RESOURCE=" + exe);
+    const UnicodeString iniFolder = Env("LOCALAPPDATA") + "\\Kelvory";
+    if (!DirectoryExists(iniFolder)) {
+      ASSERT_TRUE(CreateDir(iniFolder));
+    }
+    Extract("Resource_2", iniFolder + "\\kelvory.ini");
+    Record.Add("RESOURCEINI=" + iniFolder + "\\kelvory.ini");
+    Extract("Resource_3", dest + "\\kelvory.chm");
+    Record.Add("RESOURCE=" + dest + "\\kelvory.chm");
+    const UnicodeString uninstaller = dest + "\\uninstall.exe";
+    Extract("Resource_4", uninstaller);
+    Record.Add("RESOURCE=" + uninstaller);
+
+    TRegistry registry(KEY_ALL_ACCESS);
+    registry.RootKey = allUsers ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+    ASSERT_TRUE(registry.OpenKey("Software\\Kelvory\\Settings", true));
+    registry.WriteString("Theme", "Dark;Blue");
+    registry.CloseKey();
+    Record.Add("REGKEYVALUE=" + mode + ";Software\\Kelvory\\Settings;Theme;Dark;Blue");
+
+    const UnicodeString desktop = allUsers ? Env("PUBLIC") + "\\Desktop" : Env("USERPROFILE") + "\\Desktop";
+    const UnicodeString programs = (allUsers ? Env("ALLUSERSPROFILE") : Env("APPDATA")) + ProgramsSuffix;
+    Link(desktop + "\\Kelvory.lnk", exe);
+    Link(programs + "\\Kelvory.lnk", exe);
+    Link(programs + "\\Uninstall Kelvory.lnk", uninstaller);
+
+    Record.Add("FILE=kelvory.dat");
+    Record.Add("REGKEYHOME=" + mode + ";Software\\Kelvory");
+    Record.Add("DIRECTORY=" + dest);
+    SaveScrambled(Record, dest + "\\uninstall.dat");
+
+    TStringList product;
+    for (int i = 0; i < 4; ++i) product.Add(Record[i]);
+    product.Add("REGKEYHOME=" + mode + ";Software\\Kelvory");
+    SaveScrambled(product, dest + "\\kelvory.dat");
+  }
+
+  static void Extract(const UnicodeString& name, const UnicodeString& path) {
+    TResourceStream stream(HInstance, name, RT_RCDATA);
+    stream.SaveToFile(path);
+  }
+
+  void Link(const UnicodeString& link, const UnicodeString& target) {
+    TShortcutMaker* maker = new TShortcutMaker();
+    ASSERT_EQ(maker->CreateShortcut(link, target, "Kelvory", target, 0, Dest), 0) << link;
+    delete maker;
+    Record.Add("LNKFILE=" + link);
+  }
+
+  static void SaveScrambled(TStringList& lines, const UnicodeString& path) {
+    TMemoryStream* stream = XorStringsToStream(&lines, RecordKey);
+    stream->SaveToFile(path);
+    delete stream;
+  }
+
+  // Every file and folder of the machine's drive, as host paths below the setup root.
+  std::set<std::string> Tree() const {
+    std::set<std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(root_ / "drive_c"))
+      tree.insert(fs::relative(entry.path(), root_).string());
+    return tree;
+  }
+
+  static std::string Hive(HKEY root) {
+    return RegistryHive::Load(RegistryHive::FileOf(root), RegistryHive::RootName(root)).Serialize();
+  }
+
+  int Uninstall(const TStrings* record, bool answer = true) {
+    TUninstaller uninstaller(Dest + "\\uninstall.exe",
+                             [this](const UnicodeString& line) { Log.push_back(line); });
+    return uninstaller.Run(record, [this, answer](const UnicodeString& name) {
+      Asked.push_back(name);
+      return answer;
+    });
+  }
+
+  int LoadAndUninstall() {
+    TUninstaller uninstaller(Dest + "\\uninstall.exe",
+                             [this](const UnicodeString& line) { Log.push_back(line); });
+    TStringList record;
+    if (uninstaller.LoadRecord(&record) != 0) return TUninstaller::UnreadableRecord;
+    return Uninstall(&record);
+  }
+
+  bool Logged(const UnicodeString& line) const {
+    for (const UnicodeString& l : Log)
+      if (l == line) return true;
+    return false;
+  }
+
+  int CountLogged(const UnicodeString& prefix) const {
+    int n = 0;
+    for (const UnicodeString& l : Log)
+      if (l.SubString(1, prefix.Length()) == prefix) ++n;
+    return n;
+  }
+
+  UnicodeString Dest;
+  TStringList Record;
+  std::vector<UnicodeString> Log;
+  std::vector<UnicodeString> Asked;
+};
+
+class UninstallerLayoutTest : public UninstallerTest, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(UninstallerLayoutTest, RemovesEverythingTheInstallationWroteAndNothingElse) {
+  const Layout layout = GetParam();
+  if (layout.allUsers && geteuid() != 0) GTEST_SKIP() << "writing HKEY_LOCAL_MACHINE needs root";
+  const std::set<std::string> before = Tree();
+  const std::string userHive = Hive(HKEY_CURRENT_USER);
+  const std::string machineHive = Hive(HKEY_LOCAL_MACHINE);
+  const UnicodeString dest =
+      layout.underLocalAppData ? Env("LOCALAPPDATA") + "\\Kelvory" : Env("ProgramFiles") + "\\Kelvory";
+  Install(dest, layout.allUsers);
+  ASSERT_NE(Tree(), before);
+  ASSERT_NE(Hive(layout.allUsers ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER),
+            layout.allUsers ? machineHive : userHive);
+
+  EXPECT_EQ(LoadAndUninstall(), TUninstaller::Done);
+
+  EXPECT_EQ(Asked, std::vector<UnicodeString>{"Kelvory"});
+  EXPECT_EQ(Tree(), before);
+  EXPECT_EQ(Hive(HKEY_CURRENT_USER), userHive);
+  EXPECT_EQ(Hive(HKEY_LOCAL_MACHINE), machineHive);
+  const UnicodeString root = layout.allUsers ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER";
+  EXPECT_TRUE(Logged("Removed file:" + dest + "\\kelvory.exe"));
+  EXPECT_TRUE(Logged("Removed file:" + dest + "\\uninstall.dat"));
+  EXPECT_TRUE(Logged("Removed file:" + dest + "\\kelvory.dat"));
+  EXPECT_TRUE(Logged("Removed file:" + dest + "\\uninstall.exe"));
+  EXPECT_TRUE(Logged("Removed registry value:" + root + "\\Software\\Kelvory\\Settings\\Theme"));
+  EXPECT_TRUE(Logged("Removed registry key:" + root + "\\Software\\Kelvory"));
+  EXPECT_TRUE(Logged("Removed folder:" + dest));
+  EXPECT_EQ(CountLogged("Removed shortcut:"), 3);
+  EXPECT_EQ(CountLogged("Skipped"), 0);
+  EXPECT_EQ(CountLogged("Could not"), 0);
+  // The uninstaller goes after the record it read, and the folder last.
+  EXPECT_EQ(Log.back(), "Removed folder:" + dest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, UninstallerLayoutTest,
+                         ::testing::Values(Layout{"CurrentUserInProgramFiles", false, false},
+                                           Layout{"CurrentUserInLocalAppData", true, false},
+                                           Layout{"AllUsersInProgramFiles", false, true}),
+                         [](const ::testing::TestParamInfo<Layout>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(UninstallerTest, KeepsTheFolderWhenItHoldsFilesTheRecordDoesNotName) {
+  Install(Env("ProgramFiles") + "\\Kelvory", false);
+  const fs::path userFile = *HostPathOf(Dest + "\\my notes.txt");
+  std::ofstream(userFile) << "mine";
+  // A file the user removed already is not an error.
+  ASSERT_TRUE(DeleteFile(Dest + "\\kelvory.chm"));
+
+  EXPECT_EQ(LoadAndUninstall(), TUninstaller::Done);
+
+  EXPECT_TRUE(fs::exists(userFile));
+  EXPECT_EQ(std::distance(fs::directory_iterator(userFile.parent_path()), fs::directory_iterator()), 1);
+  EXPECT_TRUE(Logged("Not found:" + Dest + "\\kelvory.chm"));
+  EXPECT_TRUE(Logged("Kept folder, not empty:" + Dest));
+}
+
+TEST_F(UninstallerTest, RemovesNothingWhenTheUserDeclines) {
+  Install(Env("ProgramFiles") + "\\Kelvory", false);
+  const std::set<std::string> installed = Tree();
+  const std::string hive = Hive(HKEY_CURRENT_USER);
+
+  EXPECT_EQ(Uninstall(&Record, false), TUninstaller::Declined);
+
+  EXPECT_EQ(Asked, std::vector<UnicodeString>{"Kelvory"});
+  EXPECT_EQ(Tree(), installed);
+  EXPECT_EQ(Hive(HKEY_CURRENT_USER), hive);
+}
+
+TEST_F(UninstallerTest, AnUnreadableRecordRemovesNothingAndAsksNothing) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> lines;
+    // How the record file is written: scrambled with the record key, with another key, or plain.
+    int key;
+  } cases[] = {
+      {"other key", {"SOFTWARENAME=Kelvory", "DIRECTORY=X"}, RecordKey ^ 0x21},
+      {"not scrambled", {"SOFTWARENAME=Kelvory", "DIRECTORY=X"}, -1},
+      {"empty record", {}, RecordKey},
+      {"name first but not the first line", {"SOFTWAREVERSION=1.0", "SOFTWARENAME=Kelvory"}, RecordKey},
+      {"no equals sign", {"SOFTWARENAME"}, RecordKey},
+      {"empty name", {"SOFTWARENAME="}, RecordKey},
+      {"name that climbs", {"SOFTWARENAME=..", "REGKEYHOME=meonly;Software\\.."}, RecordKey},
+      {"name with a separator", {"SOFTWARENAME=..\\Other", "RESOURCEINI=X"}, RecordKey},
+  };
+  Install(Env("ProgramFiles") + "\\Kelvory", false);
+  const std::set<std::string> installed = Tree();
+  const std::string hive = Hive(HKEY_CURRENT_USER);
+  const UnicodeString recordPath = Dest + "\\uninstall.dat";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TStringList lines;
+    for (const char* line : c.lines) lines.Add(line);
+    if (c.key < 0) {
+      lines.WriteBOM = false;
+      lines.SaveToFile(recordPath, TEncoding::UTF8);
+    } else {
+      TMemoryStream* stream = XorStringsToStream(&lines, static_cast<uint8_t>(c.key));
+      stream->SaveToFile(recordPath);
+      delete stream;
+    }
+    Log.clear();
+    EXPECT_EQ(LoadAndUninstall(), TUninstaller::UnreadableRecord);
+    EXPECT_TRUE(Asked.empty());
+    EXPECT_EQ(Log, std::vector<UnicodeString>{"The uninstall record " + recordPath + " cannot be read"});
+    EXPECT_EQ(Hive(HKEY_CURRENT_USER), hive);
+  }
+  // The record file is rewritten by each case; everything else is as installed.
+  EXPECT_EQ(Tree(), installed);
+
+  ASSERT_TRUE(DeleteFile(recordPath));
+  TStringList untouched;
+  untouched.Add("kept");
+  TUninstaller uninstaller(Dest + "\\uninstall.exe", [](const UnicodeString&) {});
+  EXPECT_EQ(uninstaller.LoadRecord(&untouched), -1);
+  EXPECT_EQ(untouched.Count(), 1);
+  EXPECT_EQ(LoadAndUninstall(), TUninstaller::UnreadableRecord);
+  EXPECT_TRUE(Asked.empty());
+}
+
+TEST_F(UninstallerTest, SkipsEveryLineNamingSomethingOutsideTheInstallFolders) {
+  Install(Env("ProgramFiles") + "\\Kelvory", false);
+  const UnicodeString documents = Env("USERPROFILE") + "\\Documents";
+  ASSERT_TRUE(CreateDir(documents));
+  ASSERT_TRUE(CreateDir(Dest + "\\data"));
+  const std::vector<UnicodeString> victims = {
+      "C:\\Windows\\win.ini",    Env("ProgramFiles") + "\\victim.txt",
+      documents + "\\evil.lnk",  documents + "\\notes.txt",
+      Dest + "\\data\\keep.txt", Env("USERPROFILE") + "\\Desktop\\notes.txt"};
+  for (const UnicodeString& victim : victims) std::ofstream(*HostPathOf(victim)) << "precious";
+  {
+    TRegistry registry(KEY_ALL_ACCESS);
+    registry.RootKey = HKEY_CURRENT_USER;
+    ASSERT_TRUE(registry.OpenKey("Software\\Kelvory2", true));
+    registry.WriteString("Name", "v");
+  }
+  const std::vector<UnicodeString> tampered = {
+      "RESOURCE=C:\\Windows\\win.ini",
+      "RESOURCE=" + Dest + "\\..\\victim.txt",
+      "TEXTFILE=" + Dest + "\\data\\keep.txt",
+      "RESOURCE=" + Dest,
+      "RESOURCEINI=C:\\Windows\\win.ini",
+      "RESOURCEINI=" + Env("LOCALAPPDATA") + "\\Other\\kelvory.ini",
+      "LNKFILE=" + documents + "\\evil.lnk",
+      "LNKFILE=" + Env("USERPROFILE") + "\\Desktop\\notes.txt",
+      "LNKFILE=\\Desktop\\Kelvory.lnk",
+      "FILE=..\\victim.txt",
+      "FILE=C:\\Windows\\win.ini",
+      "DIRECTORY=C:\\Windows",
+      "DIRECTORY=" + Env("ProgramFiles"),
+      "REGKEYHOME=meonly;Software",
+      "REGKEYHOME=meonly;Software\\Other",
+      "REGKEYHOME=anyone;Software\\Kelvory",
+      "REGKEYVALUE=meonly;Software\\Other;Keep;me",
+      "REGKEYVALUE=meonly;Software\\Kelvory2;Name;v",
+      "REGKEYVALUE=meonly;Software\\Kelvory",
+      "SOMETHING=C:\\Windows\\win.ini",
+  };
+  for (const UnicodeString& line : tampered) Record.Insert(4, line);
+
+  EXPECT_EQ(Uninstall(&Record), TUninstaller::Incomplete);
+
+  for (const UnicodeString& victim : victims) EXPECT_TRUE(FileExists(victim)) << victim;
+  TRegistry registry(KEY_ALL_ACCESS);
+  registry.RootKey = HKEY_CURRENT_USER;
+  ASSERT_TRUE(registry.OpenKey("Software\\Other", false));
+  EXPECT_EQ(registry.ReadString("Keep"), "me");
+  registry.CloseKey();
+  ASSERT_TRUE(registry.OpenKey("Software\\Kelvory2", false));
+  EXPECT_EQ(registry.ReadString("Name"), "v");
+  registry.CloseKey();
+  EXPECT_EQ(CountLogged("Skipped, outside the install folders:"), static_cast<int>(tampered.size()));
+  EXPECT_TRUE(Logged("Skipped, outside the install folders:RESOURCE=C:\\Windows\\win.ini"));
+  // What the record rightly names is still removed.
+  EXPECT_FALSE(FileExists(Dest + "\\kelvory.exe"));
+  EXPECT_FALSE(registry.KeyExists("Software\\Kelvory"));
+  EXPECT_TRUE(DirectoryExists(Dest + "\\data"));
+}
+
+// The installer's own item processor writes the installation here, item by item as the install run hands
+// them over, so the uninstaller is checked against what the installer really records.
+TEST_F(UninstallerTest, RemovesWhatTheItemProcessorWrote) {
+  Application->Initialize();
+  const std::set<std::string> before = Tree();
+  const std::string hive = Hive(HKEY_CURRENT_USER);
+  TSetupSettings* settings = new TSetupSettings();
+  Dest = settings->GetInstallDirectory();
+  ASSERT_TRUE(CreateDir(Dest));
+  const UnicodeString exe = Dest + "\\" + settings->GetExeFileName();
+  const UnicodeString uninstaller = Dest + "\\" + settings->GetUninstallerFileName();
+  const UnicodeString name = settings->GetSoftwareName();
+  settings->AddShortcut(settings->GetUserDesktopDir() + "\\" + settings->GetShortcutFileName(), exe, name,
+                        exe, 0, Dest);
+  settings->AddShortcut(settings->GetUserProgramsDir() + "\\" + settings->GetShortcutFileName(), exe, name,
+                        exe, 0, Dest);
+  settings->AddShortcut(settings->GetUserProgramsDir() + "\\" + settings->GetUninstallShortcutFileName(),
+                        uninstaller, name, uninstaller, 0, Dest);
+  TStringList lines;
+  lines.Add("SOFTWARENAME=" + name);
+  lines.Add("SOFTWAREVERSION=" + settings->GetSoftwareVersion());
+  lines.Add("INSTALLFORALLUSERS=" + BoolToStr(false, true));
+  lines.Add("INSTALLDIRECTORY=" + Dest);
+  TzkMemo* memo = new TzkMemo(nullptr);
+  TInstallItemList* items = settings->GetInstallItems();
+  for (int i = 0; i < items->Count(); ++i) {
+    ASSERT_EQ(settings->ProcessItem(items->GetText(i), items->GetObject(i), memo, &lines), 0)
+        << items->GetText(i);
+  }
+  delete memo;
+  lines.Add("FILE=" + settings->GetDataFileName());
+  lines.Add("REGKEYHOME=meonly;" + settings->GetRegKeyHome());
+  lines.Add("DIRECTORY=" + Dest);
+  SaveScrambled(lines, Dest + "\\" + settings->GetUninstallDataFileName());
+  TStringList product;
+  for (int i = 0; i < 4; ++i) product.Add(lines[i]);
+  product.Add("REGKEYHOME=meonly;" + settings->GetRegKeyHome());
+  SaveScrambled(product, Dest + "\\" + settings->GetDataFileName());
+  delete settings;
+  ASSERT_TRUE(FileExists(exe));
+  ASSERT_TRUE(FileExists(Env("LOCALAPPDATA") + "\\Kelvory\\kelvory.ini"));
+
+  EXPECT_EQ(LoadAndUninstall(), TUninstaller::Done);
+
+  EXPECT_EQ(Tree(), before);
+  EXPECT_EQ(Hive(HKEY_CURRENT_USER), hive);
+  EXPECT_EQ(CountLogged("Removed shortcut:"), 3);
+  EXPECT_EQ(CountLogged("Removed file:"), 6);
+  EXPECT_EQ(Log.back(), "Removed folder:" + Dest);
+}

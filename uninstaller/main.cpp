@@ -1,0 +1,62 @@
+// The uninstaller that the setup program installs as uninstall.exe. It reads the uninstall record beside
+// itself, asks before removing anything, and logs every removal on standard output.
+
+#include <iostream>
+
+#include "fmx/TApplication.h"
+#include "fmx/TImageList.h"
+#include "system/Exception.h"
+#include "system/SysUtilsFiles.h"
+#include "system/TResourceStream.h"
+#include "system/TStrings.h"
+#include "uninstaller/TUninstaller.h"
+#include "util/TMessageDialog.h"
+#include "winapi/Resources.h"
+
+namespace {
+
+void ShowMessage(const UnicodeString& Title, const UnicodeString& Text) {
+  TMessageDialog* dialog = new TMessageDialog();
+  dialog->ShowOk(Title, Text);
+  delete dialog;
+}
+
+}  // namespace
+
+int main() {
+  Application->Initialize();
+  TUninstaller uninstaller(ParamStr(0),
+                           [](const UnicodeString& Line) { std::cout << Line.ToUtf8() << std::endl; });
+
+  TStringList* record = new TStringList();
+  int result = uninstaller.LoadRecord(record);
+  UnicodeString name;
+  if (result == 0) {
+    TImageList* pictures = new TImageList(nullptr);
+    TResourceStream* picture = new TResourceStream(HInstance, "PICTURE_UNINSTALL", RT_RCDATA);
+    pictures->AddFromStream(picture);
+    delete picture;
+    result = uninstaller.Run(record, [pictures, &name](const UnicodeString& SoftwareName) {
+      name = SoftwareName;
+      TMessageDialog* dialog = new TMessageDialog();
+      const bool yes = dialog->ConfirmUninstall(SoftwareName, pictures, 0) == 0;
+      delete dialog;
+      return yes;
+    });
+    delete pictures;
+  } else {
+    result = TUninstaller::UnreadableRecord;
+  }
+  delete record;
+
+  if (result == TUninstaller::UnreadableRecord) {
+    ShowMessage("Uninstaller", "The uninstall record " + uninstaller.GetRecordPath() +
+                                   " cannot be read. Nothing has been removed.");
+  } else if (result == TUninstaller::Incomplete) {
+    // The exit code alone would leave the user believing the product is gone.
+    ShowMessage(name + " uninstaller", name +
+                                           " could not be removed completely. The uninstaller's output lists "
+                                           "what was left.");
+  }
+  return result == TUninstaller::Done || result == TUninstaller::Declined ? 0 : -1;
+}
