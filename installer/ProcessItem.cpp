@@ -10,6 +10,7 @@
 #include "system/TResourceStream.h"
 #include "system/TStrings.h"
 #include "util/TShortcutMaker.h"
+#include "util/UninstallRecord.h"
 #include "winapi/Resources.h"
 
 namespace {
@@ -26,7 +27,7 @@ void ExtractResource(const UnicodeString& resourceName, const UnicodeString& pat
 }  // namespace
 
 int TSetupSettings::ProcessItem(UnicodeString kind, void* item, TzkMemo* memo, TStringList* uninstallLines) {
-  if (SameKind(kind, "RESOURCE")) {
+  if (SameKind(kind, UninstallRecord::Resource)) {
     auto* record = static_cast<TResourceItem*>(item);
     const UnicodeString path = InstallDirectory + "\\" + record->FileName;
     ExtractResource(record->ResourceName, path);
@@ -34,7 +35,7 @@ int TSetupSettings::ProcessItem(UnicodeString kind, void* item, TzkMemo* memo, T
     memo->Lines()->Add("Saving file:" + path);
     return 0;
   }
-  if (SameKind(kind, "RESOURCEINI")) {
+  if (SameKind(kind, UninstallRecord::ResourceIni)) {
     auto* record = static_cast<TResourceItem*>(item);
     const UnicodeString folder = GetEnvironmentVariable("LOCALAPPDATA") + "\\" + SoftwareName;
     if (!DirectoryExists(folder)) CreateDir(folder);
@@ -48,7 +49,7 @@ int TSetupSettings::ProcessItem(UnicodeString kind, void* item, TzkMemo* memo, T
     memo->Lines()->Add("Saving file:" + path);
     return 0;
   }
-  if (SameKind(kind, "TEXTFILE")) {
+  if (SameKind(kind, UninstallRecord::TextFile)) {
     auto* record = static_cast<TTextFileItem*>(item);
     const UnicodeString path = InstallDirectory + "\\" + record->FileName;
     record->TextLines->SaveToFile(path, TEncoding::UTF8);
@@ -56,7 +57,7 @@ int TSetupSettings::ProcessItem(UnicodeString kind, void* item, TzkMemo* memo, T
     memo->Lines()->Add("Saving text file:" + path);
     return 0;
   }
-  if (SameKind(kind, "LNKFILE")) {
+  if (SameKind(kind, UninstallRecord::LnkFile)) {
     auto* record = static_cast<TLnkFileItem*>(item);
     auto maker = std::make_unique<TShortcutMaker>();
     const int made = maker->CreateShortcut(record->LinkFile, record->TargetFile, record->Description,
@@ -66,18 +67,19 @@ int TSetupSettings::ProcessItem(UnicodeString kind, void* item, TzkMemo* memo, T
     memo->Lines()->Add("Shortcut created:" + record->LinkFile);
     return 0;
   }
-  if (SameKind(kind, "REGKEYVALUE")) {
+  if (SameKind(kind, UninstallRecord::RegKeyValue)) {
     auto* record = static_cast<TRegKeyValueItem*>(item);
     auto registry = std::make_unique<TRegistry>(KEY_ALL_ACCESS);
     registry->RootKey = InstallForAllUsers ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
     if (!registry->OpenKey(record->KeyPath, true)) return -1;
     registry->WriteString(record->ValueName, record->ValueText);
     registry->CloseKey();
-    uninstallLines->Add(kind + (InstallForAllUsers ? "=allusers;" : "=meonly;") + record->KeyPath + ";" +
-                        record->ValueName + ";" + record->ValueText);
+    uninstallLines->Add(kind + "=" +
+                        (InstallForAllUsers ? UninstallRecord::AllUsers : UninstallRecord::MeOnly) + ";" +
+                        record->KeyPath + ";" + record->ValueName + ";" + record->ValueText);
     memo->Lines()->Add("Write software config");
     return 0;
   }
-  if (SameKind(kind, "RESOURCEICON")) return 0;
+  if (SameKind(kind, UninstallRecord::ResourceIcon)) return 0;
   return -1;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "system/SysUtilsFiles.h"
+#include "util/UninstallRecord.h"
 
 TSetupSettings* SetupSettings = nullptr;
 
@@ -35,19 +36,19 @@ void AddItem(TInstallItemList* items, const char* kind, bool value, std::unique_
 
 TSetupSettings::TSetupSettings() : InstallItems(nullptr) {
   InstallForAllUsers = false;
-  SoftwareName = "Kelvory";
+  SoftwareName = UninstallRecord::ProductName;
   SoftwareVersion = "1.0";
   ExeFileName = "kelvory.exe";
   ChmFileName = "kelvory.chm";
   IniFileName = "kelvory.ini";
   UninstallerFileName = "uninstall.exe";
   DataFileName = "kelvory.dat";
-  UninstallDataFileName = "uninstall.dat";
+  UninstallDataFileName = UninstallRecord::FileName;
 
   ShortcutFileName = SoftwareName + ".lnk";
   UninstallShortcutFileName = "Uninstall " + SoftwareName + ".lnk";
   ItemDelayMs = 140;
-  RegKeyHome = "Software\\" + SoftwareName;
+  RegKeyHome = UninstallRecord::ProductKeyPrefix + SoftwareName;
   RequiredSpaceMB = 35.3f;
 
   InstallDirectory = GetEnvironmentVariable("ProgramFiles") + "\\" + SoftwareName;
@@ -65,11 +66,16 @@ TSetupSettings::TSetupSettings() : InstallItems(nullptr) {
   LaunchFile = "";
 
   auto items = std::make_unique<TInstallItemList>();
-  AddItem(items.get(), "RESOURCEICON", true, std::make_unique<TResourceIconItem>("Icon_1", "kelvory.ico"));
-  AddItem(items.get(), "RESOURCE", true, std::make_unique<TResourceItem>("Resource_1", ExeFileName));
-  AddItem(items.get(), "RESOURCEINI", true, std::make_unique<TResourceItem>("Resource_2", IniFileName));
-  AddItem(items.get(), "RESOURCE", true, std::make_unique<TResourceItem>("Resource_3", ChmFileName));
-  AddItem(items.get(), "RESOURCE", false, std::make_unique<TResourceItem>("Resource_4", UninstallerFileName));
+  AddItem(items.get(), UninstallRecord::ResourceIcon, true,
+          std::make_unique<TResourceIconItem>("Icon_1", "kelvory.ico"));
+  AddItem(items.get(), UninstallRecord::Resource, true,
+          std::make_unique<TResourceItem>("Resource_1", ExeFileName));
+  AddItem(items.get(), UninstallRecord::ResourceIni, true,
+          std::make_unique<TResourceItem>("Resource_2", IniFileName));
+  AddItem(items.get(), UninstallRecord::Resource, true,
+          std::make_unique<TResourceItem>("Resource_3", ChmFileName));
+  AddItem(items.get(), UninstallRecord::Resource, false,
+          std::make_unique<TResourceItem>("Resource_4", UninstallerFileName));
   InstallItems = items.release();
 
   LanguageIndex = -1;
@@ -80,11 +86,11 @@ TSetupSettings::~TSetupSettings() {
   for (int32_t i = 0; i < InstallItems->Count(); ++i) {
     const UnicodeString kind = InstallItems->GetText(i);
     void* record = InstallItems->GetObject(i);
-    if (kind == "RESOURCEICON") {
+    if (kind == UninstallRecord::ResourceIcon) {
       delete static_cast<TResourceIconItem*>(record);
-    } else if (kind == "RESOURCE" || kind == "RESOURCEINI") {
+    } else if (kind == UninstallRecord::Resource || kind == UninstallRecord::ResourceIni) {
       delete static_cast<TResourceItem*>(record);
-    } else if (kind == "LNKFILE") {
+    } else if (kind == UninstallRecord::LnkFile) {
       delete static_cast<TLnkFileItem*>(record);
     }
   }
@@ -207,7 +213,7 @@ int TSetupSettings::AddShortcut(UnicodeString linkFile, UnicodeString targetFile
                                 UnicodeString iconFile, int iconIndex, UnicodeString workingDirectory) {
   auto record = std::make_unique<TLnkFileItem>(linkFile, targetFile, description, iconFile, iconIndex,
                                                workingDirectory);
-  const int result = InstallItems->Add("LNKFILE", true, record.get());
+  const int result = InstallItems->Add(UninstallRecord::LnkFile, true, record.get());
   record.release();
   return result;
 }

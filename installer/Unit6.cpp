@@ -22,6 +22,7 @@
 #include "system/TStrings.h"
 #include "util/RecordKey.h"
 #include "util/TMessageDialog.h"
+#include "util/UninstallRecord.h"
 #include "util/XorStrings.h"
 
 namespace {
@@ -130,13 +131,14 @@ int TForm7::RunInstallation() {
   pBar->SetValue(0);
   UnicodeString failingKind;
 
-  const UnicodeString regKeyHome =
-      UnicodeString("REGKEYHOME=") + (allUsers ? "allusers" : "meonly") + ";" + settings->GetRegKeyHome();
+  const UnicodeString regKeyHome = UnicodeString(UninstallRecord::RegKeyHome) + "=" +
+                                   (allUsers ? UninstallRecord::AllUsers : UninstallRecord::MeOnly) + ";" +
+                                   settings->GetRegKeyHome();
   auto uninstallLines = std::make_unique<TStringList>();
-  uninstallLines->Add("SOFTWARENAME=" + name);
-  uninstallLines->Add("SOFTWAREVERSION=" + settings->GetSoftwareVersion());
-  uninstallLines->Add("INSTALLFORALLUSERS=" + BoolToStr(allUsers, true));
-  uninstallLines->Add("INSTALLDIRECTORY=" + folder);
+  uninstallLines->Add(UnicodeString(UninstallRecord::SoftwareName) + "=" + name);
+  uninstallLines->Add(UnicodeString(UninstallRecord::SoftwareVersion) + "=" + settings->GetSoftwareVersion());
+  uninstallLines->Add(UnicodeString(UninstallRecord::InstallForAllUsers) + "=" + BoolToStr(allUsers, true));
+  uninstallLines->Add(UnicodeString(UninstallRecord::InstallDirectory) + "=" + folder);
 
   bool failed = false;
   for (int i = 0; i < count; ++i) {
@@ -153,9 +155,9 @@ int TForm7::RunInstallation() {
     Sleep(static_cast<unsigned long>(settings->GetItemDelayMs()));
   }
 
-  uninstallLines->Add("FILE=" + settings->GetDataFileName());
+  uninstallLines->Add(UnicodeString(UninstallRecord::File) + "=" + settings->GetDataFileName());
   uninstallLines->Add(regKeyHome);
-  uninstallLines->Add("DIRECTORY=" + folder);
+  uninstallLines->Add(UnicodeString(UninstallRecord::Directory) + "=" + folder);
   SaveRecord(uninstallLines.get(), folder + "\\" + settings->GetUninstallDataFileName());
 
   auto installLines = std::make_unique<TStringList>();

@@ -6,6 +6,7 @@
 #include "system/TRegistry.h"
 #include "system/TStrings.h"
 #include "util/RecordKey.h"
+#include "util/UninstallRecord.h"
 #include "util/XorStrings.h"
 
 namespace {
@@ -38,13 +39,24 @@ bool SplitField(const UnicodeString& Text, UnicodeString& First, UnicodeString& 
   return true;
 }
 
+// The keys of the other lines the installer writes; a line with any other key is not the installer's.
+bool IsRecordKey(const UnicodeString& Key) {
+  namespace R = UninstallRecord;
+  for (const char* known :
+       {R::SoftwareName, R::SoftwareVersion, R::InstallForAllUsers, R::InstallDirectory, R::LnkFile,
+        R::Resource, R::TextFile, R::ResourceIni, R::RegKeyValue, R::RegKeyHome, R::File}) {
+    if (Key == known) return true;
+  }
+  return false;
+}
+
 bool HiveOf(const UnicodeString& Mode, HKEY& Root, UnicodeString& RootName) {
-  if (Mode == "allusers") {
+  if (Mode == UninstallRecord::AllUsers) {
     Root = HKEY_LOCAL_MACHINE;
     RootName = "HKEY_LOCAL_MACHINE";
     return true;
   }
-  if (Mode == "meonly") {
+  if (Mode == UninstallRecord::MeOnly) {
     Root = HKEY_CURRENT_USER;
     RootName = "HKEY_CURRENT_USER";
     return true;
@@ -61,7 +73,7 @@ TUninstaller::TUninstaller(const UnicodeString& UninstallerPath, TLog Log)
 }
 
 UnicodeString TUninstaller::RecordFileName() {
-  return "uninstall.dat";
+  return UninstallRecord::FileName;
 }
 
 int TUninstaller::LoadRecord(TStrings* Record) const {
@@ -88,7 +100,8 @@ bool TUninstaller::Parse(const TStrings* Record, std::vector<TLine>& Lines,
     }
     Lines.push_back({text.SubString(1, at - 1), text.SubString(at + 1, text.Length() - at)});
   }
-  if (Lines.empty() || Lines.front().Key != "SOFTWARENAME" || Record->Get(0).Pos("=") == 0) return false;
+  if (Lines.empty() || Lines.front().Key != UninstallRecord::SoftwareName || Record->Get(0).Pos("=") == 0)
+    return false;
   SoftwareName = Lines.front().Value;
   // The name becomes a folder and a key name below; a name that could climb out of them is not one the
   // installer wrote.
@@ -116,11 +129,11 @@ int TUninstaller::Run(const TStrings* Record, const TConfirm& Confirm) {
       TRemovalScope(GetEnvironmentVariable("APPDATA") + ProgramsSuffix),
       TRemovalScope(GetEnvironmentVariable("ALLUSERSPROFILE") + ProgramsSuffix),
   };
-  const UnicodeString productKey = "Software\\" + name;
+  const UnicodeString productKey = UninstallRecord::ProductKeyPrefix + name;
 
   // Links first, so no shortcut is left pointing at a removed program.
   for (const TLine& line : lines) {
-    if (line.Key != "LNKFILE") continue;
+    if (line.Key != UninstallRecord::LnkFile) continue;
     bool inside = ExtractFileExt(line.Value).UpperCase() == ".LNK";
     if (inside) {
       inside = false;
@@ -135,13 +148,13 @@ int TUninstaller::Run(const TStrings* Record, const TConfirm& Confirm) {
   bool removeSelf = false;
   bool iniNamed = false;
   for (const TLine& line : lines) {
-    if (line.Key == "RESOURCE" || line.Key == "TEXTFILE") {
+    if (line.Key == UninstallRecord::Resource || line.Key == UninstallRecord::TextFile) {
       // The running program goes last, after the record it was reading.
       if (SamePath(line.Value, UninstallerPath))
         removeSelf = true;
       else
         RemoveInstalledFile(line.Key, line.Value, installScope);
-    } else if (line.Key == "RESOURCEINI") {
+    } else if (line.Key == UninstallRecord::ResourceIni) {
       if (iniScope.HoldsEntry(line.Value)) iniNamed = true;
       RemoveInstalledFile(line.Key, line.Value, iniScope);
     }
@@ -149,14 +162,14 @@ int TUninstaller::Run(const TStrings* Record, const TConfirm& Confirm) {
   if (iniNamed) RemoveFolderIfEmpty(iniScope.GetFolder());
 
   for (const TLine& line : lines) {
-    if (line.Key == "REGKEYVALUE") RemoveRegistryValue(line.Value, productKey);
+    if (line.Key == UninstallRecord::RegKeyValue) RemoveRegistryValue(line.Value, productKey);
   }
   for (const TLine& line : lines) {
-    if (line.Key == "REGKEYHOME") RemoveProductKey(line.Value, productKey);
+    if (line.Key == UninstallRecord::RegKeyHome) RemoveProductKey(line.Value, productKey);
   }
 
   for (const TLine& line : lines) {
-    if (line.Key != "FILE") continue;
+    if (line.Key != UninstallRecord::File) continue;
     if (IsPlainName(line.Value))
       RemoveFile(InstallFolder + "\\" + line.Value);
     else
@@ -166,15 +179,12 @@ int TUninstaller::Run(const TStrings* Record, const TConfirm& Confirm) {
   if (removeSelf) RemoveFile(UninstallerPath);
 
   for (const TLine& line : lines) {
-    if (line.Key == "DIRECTORY") {
+    if (line.Key == UninstallRecord::Directory) {
       if (installScope.IsFolder(line.Value))
         RemoveFolderIfEmpty(line.Value);
       else
         Skip(line.Key + "=" + line.Value);
-    } else if (line.Key != "SOFTWARENAME" && line.Key != "SOFTWAREVERSION" &&
-               line.Key != "INSTALLFORALLUSERS" && line.Key != "INSTALLDIRECTORY" && line.Key != "LNKFILE" &&
-               line.Key != "RESOURCE" && line.Key != "TEXTFILE" && line.Key != "RESOURCEINI" &&
-               line.Key != "REGKEYVALUE" && line.Key != "REGKEYHOME" && line.Key != "FILE") {
+    } else if (!IsRecordKey(line.Key)) {
       Skip(line.Key + "=" + line.Value);
     }
   }
@@ -233,7 +243,7 @@ void TUninstaller::RemoveRegistryValue(const UnicodeString& Value, const Unicode
       !SplitField(rest, valueName, text) ||
       (key.UpperCase() != upperKey &&
        key.UpperCase().SubString(1, upperKey.Length() + 1) != upperKey + "\\")) {
-    Skip("REGKEYVALUE=" + Value);
+    Skip(UnicodeString(UninstallRecord::RegKeyValue) + "=" + Value);
     return;
   }
   const UnicodeString where = rootName + "\\" + key + "\\" + valueName;
@@ -269,7 +279,7 @@ void TUninstaller::RemoveProductKey(const UnicodeString& Value, const UnicodeStr
   // Only the product's own key: a record naming "Software" alone must not empty the hive.
   if (!SplitField(Value, mode, key) || !HiveOf(mode, root, rootName) ||
       key.UpperCase() != ProductKey.UpperCase()) {
-    Skip("REGKEYHOME=" + Value);
+    Skip(UnicodeString(UninstallRecord::RegKeyHome) + "=" + Value);
     return;
   }
   const UnicodeString where = rootName + "\\" + key;

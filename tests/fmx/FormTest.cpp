@@ -142,13 +142,15 @@ TEST_F(FormTest, ActivationRunsOnActivateAndFocusCanMoveToAButton) {
         static_cast<TComponent*>(static_cast<TForm*>(sender))->FindComponent("pBtnNo"));
     target->SetFocus();
   };
-  Later(
-      [&] {
-        EXPECT_GE(activations, 1);
-        EXPECT_TRUE(second->IsFocused());
-        form->SetModalResult(mrOk);
-      },
-      20);
+  // The window system activates the form when it gets to it, which may take a while on a busy machine.
+  int ticks = 0;
+  std::function<void()> check = [&] {
+    if ((activations == 0 || !second->IsFocused()) && ++ticks < 250) return Later(check, 20);
+    EXPECT_GE(activations, 1);
+    EXPECT_TRUE(second->IsFocused());
+    form->SetModalResult(mrOk);
+  };
+  Later(check, 20);
   form->ShowModal();
   form->Free();
 }

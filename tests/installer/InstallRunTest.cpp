@@ -225,20 +225,20 @@ TEST_F(InstallRun, ADestinationWhoseParentIsMissingEndsBeforeAnythingIsWritten) 
   EXPECT_EXIT(
       {
         SetupSettings->SetInstallDirectory("C:\\No such\\Kelvory");
-        auto* page = new TForm7(nullptr);
-        EveryMs(5, [page] {
-          // The box shows the same text as the one log line.
-          if (page->MemoLog->Lines()->Count() == 1)
-            fprintf(stderr, "LOG:%s\n", page->MemoLog->Lines()->Get(0).ToUtf8().c_str());
+        static TForm7* page = nullptr;
+        page = new TForm7(nullptr);
+        // The log as the run leaves it when it ends the process: one line, the box's text.
+        std::atexit([] {
+          TStrings* log = page->MemoLog->Lines();
+          fprintf(stderr, "LOG(%d):%s\n", log->Count(), log->Count() > 0 ? log->Get(0).ToUtf8().c_str() : "");
         });
         AnswerDialogs(page);
         page->ShowModal();
         crt::exit(9);
       },
       testing::ExitedWithCode(255),
-      "LOG:Error creating directory C:\\\\No such\\\\Kelvory.*DIALOG:Kelvory\\|Error creating directory "
-      "C:\\\\No "
-      "such\\\\Kelvory");
+      "DIALOG:Kelvory\\|Error creating directory C:\\\\No such\\\\Kelvory\n.*"
+      "LOG\\(1\\):Error creating directory C:\\\\No such\\\\Kelvory\n");
   EXPECT_FALSE(std::filesystem::exists(Host("C:\\No such")));
   EXPECT_FALSE(std::filesystem::exists(Host(local_ + "\\Kelvory")));
 }

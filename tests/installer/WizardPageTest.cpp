@@ -132,9 +132,11 @@ TEST_F(WizardPage, FirstActivationWithTheDefaultButtonDisabledLeavesTheFocusForG
 TEST_F(WizardPage, ShowingThePageModallyActivatesItAndFocusesTheDefaultButton) {
   std::unique_ptr<TTestPage> page(new TTestPage(nullptr));
   bool focused = false;
+  int ticks = 0;
+  // The window system activates the page when it gets to it, which may take a while on a busy machine.
   std::unique_ptr<TTimer> timer(EveryMs(20, [&] {
     focused = page->btnNext->IsFocused();
-    page->GoBack();
+    if (focused || ++ticks > 100) page->GoBack();
   }));
   page->ShowModal();
   EXPECT_TRUE(page->pActivated);

@@ -42,6 +42,9 @@ void ModalScript::Tick() {
     tries_ = 0;
     return;
   }
+  // A step acts as a person would, on the window in front: the window system activates a new modal
+  // form when it gets to it, which may take a while on a busy machine.
+  if (!form->Active()) return;
   if (steps_[done_](form)) {
     ++done_;
     tries_ = 0;
