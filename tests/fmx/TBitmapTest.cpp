@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "FmxFixture.h"
 #include "fmx/TBitmap.h"
+#include "support/GuiTest.h"
 #include "system/Exception.h"
 #include "system/TMemoryStream.h"
 #include "winapi/DriveMap.h"
@@ -40,10 +40,10 @@ void ExpectSample(const TBitmap& bitmap) {
   EXPECT_EQ(bitmap.Pixel(1, 0), 0xFFFFFFFFu);
 }
 
-class BitmapTest : public FmxTest {
+class BitmapTest : public GuiTest {
  protected:
   void SetUp() override {
-    FmxTest::SetUp();
+    GuiTest::SetUp();
     char pattern[] = "/tmp/kv-fmx-bitmap-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
@@ -51,7 +51,7 @@ class BitmapTest : public FmxTest {
   void TearDown() override {
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
-    FmxTest::TearDown();
+    GuiTest::TearDown();
   }
   UnicodeString WriteFile(const char* name, const QByteArray& bytes) {
     std::ofstream(dir_ / name, std::ios::binary).write(bytes.constData(), bytes.size());

@@ -7,9 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "FmxFixture.h"
 #include "GuiHelpers.h"
+#include "fmx/TApplication.h"
 #include "fmx/TDialogServiceSync.h"
+#include "support/GuiTest.h"
 #include "winapi/DriveMap.h"
 
 namespace fs = std::filesystem;
@@ -17,10 +18,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // A private emulated machine: SETUP_ROOT points to a fresh folder for the test.
-class DialogServiceTest : public FmxTest {
+class DialogServiceTest : public GuiTest {
  protected:
   void SetUp() override {
-    FmxTest::SetUp();
+    GuiTest::SetUp();
     char pattern[] = "/tmp/kv-fmx-dialog-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
@@ -37,7 +38,7 @@ class DialogServiceTest : public FmxTest {
     }
     std::error_code ignored;
     fs::remove_all(root_, ignored);
-    FmxTest::TearDown();
+    GuiTest::TearDown();
   }
 
   fs::path root_;
