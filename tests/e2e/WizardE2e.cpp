@@ -37,9 +37,7 @@ void WizardE2e::SetUp() {
   // Processes that the setup program starts in sessions of their own become our children when their
   // parent ends, so TearDown can reap them and a test can read their exit codes.
   prctl(PR_SET_CHILD_SUBREAPER, 1);
-  char pattern[] = "/tmp/kv-e2e-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  temp_ = pattern;
+  temp_ = folder_.Host();
   root_ = temp_ / "machine";
   for (const char* dir : {"machine", "home", "xdg-data", "xdg-config", "xdg-cache", "runtime"})
     fs::create_directories(temp_ / dir);
@@ -64,10 +62,8 @@ void WizardE2e::TearDown() {
     if (r < 0 || std::chrono::steady_clock::now() >= deadline) break;
     if (r == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  if (!HasFailure() && !temp_.empty()) {
-    std::error_code ec;
-    fs::remove_all(temp_, ec);
-  } else if (!temp_.empty()) {
+  if (HasFailure()) {
+    folder_.Keep();
     std::cout << "kept the run's folder for inspection: " << temp_ << "\n";
   }
 }

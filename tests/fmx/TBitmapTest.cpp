@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <QBuffer>
 #include <QImage>
@@ -8,6 +7,7 @@
 
 #include "fmx/TBitmap.h"
 #include "support/GuiTest.h"
+#include "support/TempFolder.h"
 #include "system/Exception.h"
 #include "system/TMemoryStream.h"
 #include "winapi/DriveMap.h"
@@ -42,22 +42,12 @@ void ExpectSample(const TBitmap& bitmap) {
 
 class BitmapTest : public GuiTest {
  protected:
-  void SetUp() override {
-    GuiTest::SetUp();
-    char pattern[] = "/tmp/kv-fmx-bitmap-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-    GuiTest::TearDown();
-  }
   UnicodeString WriteFile(const char* name, const QByteArray& bytes) {
     std::ofstream(dir_ / name, std::ios::binary).write(bytes.constData(), bytes.size());
-    return WindowsPathOf(dir_ / name);
+    return folder_.Windows(name);
   }
-  fs::path dir_;
+  TempFolder folder_;
+  const fs::path dir_ = folder_.Host();
 };
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -11,6 +10,7 @@
 #include "fmx/TApplication.h"
 #include "fmx/TDialogServiceSync.h"
 #include "support/GuiTest.h"
+#include "support/TempMachine.h"
 #include "winapi/DriveMap.h"
 
 namespace fs = std::filesystem;
@@ -20,32 +20,8 @@ namespace {
 // A private emulated machine: SETUP_ROOT points to a fresh folder for the test.
 class DialogServiceTest : public GuiTest {
  protected:
-  void SetUp() override {
-    GuiTest::SetUp();
-    char pattern[] = "/tmp/kv-fmx-dialog-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    const char* old = getenv("SETUP_ROOT");
-    hadRoot_ = old != nullptr;
-    if (hadRoot_) oldRoot_ = old;
-    setenv("SETUP_ROOT", root_.c_str(), 1);
-  }
-  void TearDown() override {
-    if (hadRoot_) {
-      setenv("SETUP_ROOT", oldRoot_.c_str(), 1);
-    } else {
-      unsetenv("SETUP_ROOT");
-    }
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-    GuiTest::TearDown();
-  }
-
-  fs::path root_;
-
- private:
-  std::string oldRoot_;
-  bool hadRoot_ = false;
+  TempMachine machine_;
+  const fs::path root_ = machine_.Root();
 };
 
 QString HostText(const fs::path& path) {

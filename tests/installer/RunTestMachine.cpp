@@ -26,25 +26,19 @@ void RunTestMachine::SetUp() {
   // The program ends itself through exit; a death test must start it afresh, not fork a Qt process.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   if (const char* shared = getenv(kSharedRoot)) {
-    root_ = shared;
+    machine_.emplace(std::filesystem::path(shared));
   } else {
-    ownRoot_.emplace();
-    root_ = ownRoot_->Host();
+    machine_.emplace();
   }
-  rootVariable_.emplace("SETUP_ROOT", root_.c_str());
-  ResetEnvironment();
+  root_ = machine_->Root();
   Application->Initialize();
   SetupSettings = new TSetupSettings();
 }
 
 void RunTestMachine::TearDown() {
-  unsetenv(kSharedRoot);
   delete SetupSettings;
   SetupSettings = nullptr;
-  rootVariable_.reset();
-  ResetEnvironment();
-  std::filesystem::remove_all(root_);
-  ownRoot_.reset();
+  machine_.reset();
 }
 
 std::filesystem::path RunTestMachine::Host(const std::string& windowsPath) const {
@@ -61,7 +55,11 @@ TTimer* EveryMs(int interval, std::function<void()> action) {
 }
 
 void RunTestMachine::ShareMachineWithDeathTests() {
-  setenv(kSharedRoot, root_.c_str(), 1);
+  SetHost(kSharedRoot, root_.c_str());
+}
+
+void RunTestMachine::SetHost(const std::string& name, const char* value) {
+  machine_->SetHost(name, value);
 }
 
 TTimer* AnswerDialogs(TCommonCustomForm* page) {

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/ScopedEnv.h"
-#include "support/TempFolder.h"
+#include "support/TempMachine.h"
 
 class TCommonCustomForm;
 class TStrings;
@@ -30,11 +29,13 @@ class RunTestMachine : public testing::Test {
   // can look at what the process left behind.
   void ShareMachineWithDeathTests();
 
+  // Sets (or with nullptr removes) a host variable until the end of the test.
+  void SetHost(const std::string& name, const char* value);
+
   std::filesystem::path root_;
 
  private:
-  std::optional<TempFolder> ownRoot_;
-  std::optional<ScopedEnv> rootVariable_;
+  std::optional<TempMachine> machine_;
 };
 
 // Runs action every interval milliseconds inside whatever event loop runs, until the timer is freed.

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/MachineTest.h"
 #include "winapi/Process.h"
 
 namespace fs = std::filesystem;
@@ -49,12 +50,10 @@ struct Outcome {
 };
 
 // A machine of its own, with the probe installed as a program of that machine.
-class SelfDeleteBatch : public ::testing::Test {
+class SelfDeleteBatch : public MachineTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kv-selfbat-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    MachineTest::SetUp();
     driveC_ = root_ / "drive_c";
     fs::create_directories(driveC_ / "Windows" / "System32");
   }
@@ -67,13 +66,7 @@ class SelfDeleteBatch : public ::testing::Test {
       std::error_code ec;
       if (fs::read_symlink(entry.path() / "exe", ec) == Interpreter()) kill(std::stoi(name), SIGKILL);
     }
-    std::error_code ec;
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
-    for (const auto& entry : fs::recursive_directory_iterator(root_, ec)) {
-      if (entry.is_directory())
-        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    }
-    fs::remove_all(root_, ec);
+    MachineTest::TearDown();
   }
 
   fs::path Interpreter() const { return driveC_ / "Windows" / "System32" / "cmd.exe"; }
@@ -112,7 +105,6 @@ class SelfDeleteBatch : public ::testing::Test {
     return outcome;
   }
 
-  fs::path root_;
   fs::path driveC_;
 };
 

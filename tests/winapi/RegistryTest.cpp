@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TempSetupRoot.h"
+#include "support/TempMachine.h"
 #include "system/Exception.h"
 #include "system/TRegistry.h"
 #include "winapi/RegistryHive.h"
@@ -34,14 +34,14 @@ std::string Utf16Le(std::u16string_view text) {
   return out;
 }
 
-std::filesystem::path Hkcu(const TempSetupRoot& root) {
+std::filesystem::path Hkcu(const TempMachine& root) {
   return root.Root() / "registry" / "HKEY_CURRENT_USER.reg";
 }
 
 }  // namespace
 
 TEST(Registry, WritesTheRegeditExportForm) {
-  TempSetupRoot root;
+  TempMachine root;
   TRegistry reg(KEY_ALL_ACCESS);
   reg.RootKey = HKEY_CURRENT_USER;
   ASSERT_TRUE(reg.OpenKey("Software\\Kelvory", true));
@@ -61,7 +61,7 @@ TEST(Registry, WritesTheRegeditExportForm) {
 }
 
 TEST(Registry, ValuesRoundTripThroughTheHiveFile) {
-  TempSetupRoot root;
+  TempMachine root;
   const UnicodeString values[] = {"",
                                   "plain",
                                   "back\\slash\\",
@@ -91,7 +91,7 @@ TEST(Registry, ValuesRoundTripThroughTheHiveFile) {
 }
 
 TEST(Registry, KeyAndValueNamesIgnoreCaseAndKeepTheirFirstSpelling) {
-  TempSetupRoot root;
+  TempMachine root;
   TRegistry reg;
   ASSERT_TRUE(reg.OpenKey("Software\\Kelvory", true));
   reg.WriteString("Version", "1.0");
@@ -109,7 +109,7 @@ TEST(Registry, KeyAndValueNamesIgnoreCaseAndKeepTheirFirstSpelling) {
 }
 
 TEST(Registry, OpenKeyWithoutCreateNeedsAnExistingKeyAndRelativePathsFollowTheOpenKey) {
-  TempSetupRoot root;
+  TempMachine root;
   TRegistry reg;
   EXPECT_FALSE(reg.OpenKey("Software\\Kelvory", false));
   EXPECT_FALSE(std::filesystem::exists(Hkcu(root)));
@@ -121,7 +121,7 @@ TEST(Registry, OpenKeyWithoutCreateNeedsAnExistingKeyAndRelativePathsFollowTheOp
 }
 
 TEST(Registry, DeleteValueAndDeleteKeyWithItsSubkeys) {
-  TempSetupRoot root;
+  TempMachine root;
   TRegistry reg;
   ASSERT_TRUE(reg.OpenKey("Software\\Kelvory\\Sub\\Deeper", true));
   ASSERT_TRUE(reg.OpenKey("\\Software\\KelvoryOther", true));
@@ -137,7 +137,7 @@ TEST(Registry, DeleteValueAndDeleteKeyWithItsSubkeys) {
 }
 
 TEST(Registry, KeyPathsAreCheckedAsWindowsChecksThem) {
-  TempSetupRoot root;
+  TempMachine root;
   std::u16string deep, tooDeep;
   for (int i = 0; i < 300; ++i) deep += u"k\\";
   for (int i = 0; i < 513; ++i) tooDeep += u"k\\";
@@ -189,7 +189,7 @@ TEST(Registry, ACorruptedHiveRaisesNamingFileAndLineAndIsLeftUnchanged) {
       {u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\A\r\n", 3},
   };
   for (const Case& c : cases) {
-    TempSetupRoot root;
+    TempMachine root;
     const std::string bytes = Utf16Le(c.text);
     WriteBytes(Hkcu(root), bytes);
     TRegistry reg;
@@ -203,14 +203,14 @@ TEST(Registry, ACorruptedHiveRaisesNamingFileAndLineAndIsLeftUnchanged) {
     EXPECT_EQ(ReadBytes(Hkcu(root)), bytes);
   }
   // A file that is not UTF-16 at all.
-  TempSetupRoot root;
+  TempMachine root;
   WriteBytes(Hkcu(root), "Windows Registry Editor Version 5.00\r\n");
   TRegistry reg;
   EXPECT_THROW(reg.KeyExists("Software"), ERegistryException);
 }
 
 TEST(Registry, ValuesOfOtherTypesAndContinuedLinesSurviveARewrite) {
-  TempSetupRoot root;
+  TempMachine root;
   WriteBytes(Hkcu(root), Utf16Le(u"Windows Registry Editor Version 5.00\r\n\r\n"
                                  u"; a comment\r\n"
                                  u"[HKEY_CURRENT_USER\\Software\\Other]\r\n"
@@ -233,7 +233,7 @@ TEST(Registry, ValuesOfOtherTypesAndContinuedLinesSurviveARewrite) {
 }
 
 TEST(Registry, TwoProcessesWritingOneHiveLoseNothing) {
-  TempSetupRoot root;
+  TempMachine root;
   constexpr int kPerProcess = 100;
   pid_t children[2];
   for (int p = 0; p < 2; ++p) {
@@ -272,14 +272,14 @@ TEST(Registry, TwoProcessesWritingOneHiveLoseNothing) {
 
 TEST(Registry, LocalMachineIsWritableOnlyByAnElevatedProcess) {
   if (geteuid() != 0) {
-    TempSetupRoot root;
+    TempMachine root;
     TRegistry reg(KEY_ALL_ACCESS);
     reg.RootKey = HKEY_LOCAL_MACHINE;
     EXPECT_FALSE(reg.OpenKey("Software\\Kelvory", true));
     EXPECT_FALSE(std::filesystem::exists(root.Root() / "registry" / "HKEY_LOCAL_MACHINE.reg"));
     GTEST_SKIP() << "not root: the elevated half of this case needs root";
   }
-  TempSetupRoot root;
+  TempMachine root;
   chmod(root.Root().c_str(), 0755);
   {
     TRegistry reg(KEY_ALL_ACCESS);

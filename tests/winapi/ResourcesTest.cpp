@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TempSetupRoot.h"
+#include "support/TempMachine.h"
 #include "system/Exception.h"
 #include "system/TResourceStream.h"
 #include "winapi/Process.h"
@@ -101,7 +101,7 @@ TEST(ResourceStream, AMissingResourceRaisesResNotFoundNamingIt) {
 }
 
 TEST(ResourceStream, SaveToFileWritesTheWholeResourceAndReplacesAnOldFile) {
-  TempSetupRoot root;
+  TempMachine root;
   std::filesystem::create_directories(root.DriveC() / "Out");
   {
     std::ofstream old(root.DriveC() / "Out" / "hello.txt", std::ios::binary);
@@ -118,7 +118,7 @@ TEST(ResourceStream, SaveToFileWritesTheWholeResourceAndReplacesAnOldFile) {
 }
 
 TEST(ResourceStream, SaveToFileGivesExeFilesTheRunBitOnly) {
-  TempSetupRoot root;
+  TempMachine root;
   TResourceStream stream(HInstance, "TEST_HELLO", RT_RCDATA);
   stream.SaveToFile("C:\\Tool.EXE");
   stream.SaveToFile("C:\\notes.txt");
@@ -130,7 +130,7 @@ TEST(ResourceStream, SaveToFileGivesExeFilesTheRunBitOnly) {
 }
 
 TEST(ResourceStream, SaveToFileInAMissingFolderRaisesCreateErrorNamingTheFile) {
-  TempSetupRoot root;
+  TempMachine root;
   TResourceStream stream(HInstance, "TEST_HELLO", RT_RCDATA);
   for (const char* path : {"C:\\No such folder\\a.txt", "Q:\\a.txt"}) {
     try {
@@ -143,7 +143,7 @@ TEST(ResourceStream, SaveToFileInAMissingFolderRaisesCreateErrorNamingTheFile) {
 }
 
 TEST(Process, MarkExecutableIfExeAddsRunBitsWhereReadBitsAre) {
-  TempSetupRoot root;
+  TempMachine root;
   const auto exe = root.Root() / "a.exe";
   const auto txt = root.Root() / "a.exe.txt";
   for (const auto& p : {exe, txt}) {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "support/RunProgram.h"
-#include "support/TempSetupRoot.h"
+#include "support/TempMachine.h"
 #include "winapi/DriveMap.h"
 #include "winapi/ShellLink.h"
 #include "winapi/WinError.h"
@@ -150,7 +150,7 @@ TEST(ShellLink, GettersReturnWhatTheSettersStored) {
 }
 
 TEST(ShellLink, SavedLinksReadBackWithLnkinfo) {
-  TempSetupRoot root;
+  TempMachine root;
   ComScope com;
   const auto folder = root.DriveC() / "Users" / "Public" / "Desktop";
   std::filesystem::create_directories(folder);
@@ -187,7 +187,7 @@ TEST(ShellLink, SavedLinksReadBackWithLnkinfo) {
 }
 
 TEST(ShellLink, TargetAttributesComeFromAnExistingTarget) {
-  TempSetupRoot root;
+  TempMachine root;
   ComScope com;
   std::filesystem::create_directories(root.DriveC());
   std::ofstream(root.DriveC() / "target.exe") << std::string(1234, 'x');
@@ -215,7 +215,7 @@ TEST(ShellLink, TargetAttributesComeFromAnExistingTarget) {
 }
 
 TEST(ShellLink, ANonAnsiTargetGetsQuestionMarksInTheAnsiPathOnly) {
-  TempSetupRoot root;
+  TempMachine root;
   ComScope com;
   ASSERT_EQ(SaveLink({"C:\\Δ€é.exe", "", "", "", 0}, "C:\\a.lnk"), S_OK);
   std::ifstream in(root.DriveC() / "a.lnk", std::ios::binary);
@@ -227,7 +227,7 @@ TEST(ShellLink, ANonAnsiTargetGetsQuestionMarksInTheAnsiPathOnly) {
 }
 
 TEST(ShellLink, SaveFailsForAFolderThatDoesNotExistAndLeavesNothing) {
-  TempSetupRoot root;
+  TempMachine root;
   ComScope com;
   EXPECT_EQ(SaveLink({"C:\\x.exe", "d", "", "", 0}, "C:\\No such folder\\a.lnk"),
             HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND));
