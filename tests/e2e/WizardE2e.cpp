@@ -15,6 +15,7 @@
 #include <map>
 #include <thread>
 
+#include "support/HostFiles.h"
 #include "support/MachineFiles.h"
 
 namespace fs = std::filesystem;
@@ -80,8 +81,7 @@ void WizardE2e::EndStrayProcesses() {
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
         const pid_t pid = std::stoi(name);
         if (pid == getpid()) continue;
-        std::ifstream in("/proc/" + name + "/environ", std::ios::binary);
-        const std::string env((std::istreambuf_iterator<char>(in)), {});
+        const std::string env = ReadHostText("/proc/" + name + "/environ");
         size_t start = 0;
         while (start < env.size()) {
           size_t end = env.find('\0', start);
@@ -246,8 +246,7 @@ std::string WizardE2e::Diagnostics() {
         text += " [" + std::string(caption) + " role " + x_->Role(w) + "]";
     }
   }
-  std::ifstream in(temp_ / "setup.log");
-  std::string log((std::istreambuf_iterator<char>(in)), {});
+  std::string log = ReadHostText(temp_ / "setup.log");
   if (log.size() > 4000) log = "..." + log.substr(log.size() - 4000);
   return text + "\nsetup program output:\n" + log;
 }

@@ -23,6 +23,7 @@
 #include "pack/tzkpanel_class.h"
 #include "pack/tzkprogressbar_class.h"
 #include "pack/tzktimer_class.h"
+#include "support/HostFiles.h"
 #include "support/MachineFiles.h"
 #include "system/TRegistry.h"
 #include "system/TStrings.h"
@@ -102,10 +103,10 @@ TEST_F(InstallRun, WithoutShortcutsWritesThePayloadsAndBothRecords) {
   EXPECT_EQ(page_->pBar->Max(), 4);
   EXPECT_EQ(page_->pBar->Value(), 4);
 
-  EXPECT_EQ(FileBytes(Host(dir_ + "\\kelvory.exe")), Embedded("RESOURCE_1"));
-  EXPECT_EQ(FileBytes(Host(local_ + "\\Kelvory\\kelvory.ini")), Embedded("RESOURCE_2"));
-  EXPECT_EQ(FileBytes(Host(dir_ + "\\kelvory.chm")), Embedded("RESOURCE_3"));
-  EXPECT_EQ(FileBytes(Host(dir_ + "\\uninstall.exe")), Embedded("RESOURCE_4"));
+  EXPECT_EQ(ReadHostFile(Host(dir_ + "\\kelvory.exe")), Embedded("RESOURCE_1"));
+  EXPECT_EQ(ReadHostFile(Host(local_ + "\\Kelvory\\kelvory.ini")), Embedded("RESOURCE_2"));
+  EXPECT_EQ(ReadHostFile(Host(dir_ + "\\kelvory.chm")), Embedded("RESOURCE_3"));
+  EXPECT_EQ(ReadHostFile(Host(dir_ + "\\uninstall.exe")), Embedded("RESOURCE_4"));
   EXPECT_FALSE(Embedded("RESOURCE_1").empty());
   EXPECT_FALSE(std::filesystem::exists(Host(desktop_ + "\\Kelvory.lnk")));
 

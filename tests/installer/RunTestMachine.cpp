@@ -85,11 +85,6 @@ std::vector<std::string> RecordLines(const std::filesystem::path& hostFile) {
   return lines;
 }
 
-std::vector<uint8_t> FileBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::vector<uint8_t> Embedded(const char* name) {
   auto data = FindResourceData(name, RT_RCDATA);
   return data ? std::vector<uint8_t>(data->begin(), data->end()) : std::vector<uint8_t>();

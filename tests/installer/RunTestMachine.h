@@ -48,8 +48,6 @@ TTimer* AnswerDialogs(TCommonCustomForm* page);
 // The lines of a record file decoded with the record key; empty when the file is missing.
 std::vector<std::string> RecordLines(const std::filesystem::path& hostFile);
 
-// The bytes of a host file; empty when it is missing.
-std::vector<uint8_t> FileBytes(const std::filesystem::path& file);
 // The bytes of an embedded RT_RCDATA resource; empty when it is not embedded.
 std::vector<uint8_t> Embedded(const char* name);
 // The lines of a string list as UTF-8.

@@ -14,6 +14,7 @@
 
 #include "fmx/TMemo.h"
 #include "support/GuiTest.h"
+#include "support/HostFiles.h"
 #include "support/TempMachine.h"
 #include "system/Exception.h"
 #include "system/TEncoding.h"
@@ -79,8 +80,7 @@ class TextFiles : public GuiTest {
   // Writes the file and returns its Windows path.
   UnicodeString Write(const std::string& name, const Bytes& bytes) const {
     const std::filesystem::path host = root_ / "drive_c" / "enc" / std::filesystem::u8path(name);
-    std::ofstream out(host, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteHostFile(host, bytes);
     return UnicodeString("C:\\enc\\") + UnicodeString(name);
   }
 

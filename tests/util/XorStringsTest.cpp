@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/HostFiles.h"
 #include "support/MachineTest.h"
 #include "system/Exception.h"
 #include "system/SysUtilsFiles.h"
@@ -46,14 +47,8 @@ class RecordFiles : public MachineTest {
     ASSERT_TRUE(ForceDirectories("C:\\records"));
   }
   std::filesystem::path Host(const char* name) const { return root_ / "drive_c" / "records" / name; }
-  Bytes ReadHost(const char* name) const {
-    std::ifstream in(Host(name), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-  }
-  void WriteHost(const char* name, const Bytes& bytes) const {
-    std::ofstream out(Host(name), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
+  Bytes ReadHost(const char* name) const { return ReadHostFile(Host(name)); }
+  void WriteHost(const char* name, const Bytes& bytes) const { WriteHostFile(Host(name), bytes); }
 };
 
 TEST(XorStrings, StreamHoldsTheExactScrambledBytes) {

@@ -8,22 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/HostFiles.h"
 #include "support/TempMachine.h"
 #include "system/Exception.h"
 #include "system/TRegistry.h"
 #include "winapi/RegistryHive.h"
 
 namespace {
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string Utf16Le(std::u16string_view text) {
   std::string out = "\xFF\xFE";
@@ -49,15 +40,15 @@ TEST(Registry, WritesTheRegeditExportForm) {
   reg.WriteString("Quote", "say \"hi\"");
   reg.WriteString("", "default");
   reg.CloseKey();
-  EXPECT_EQ(ReadBytes(Hkcu(root)), Utf16Le(u"Windows Registry Editor Version 5.00\r\n"
-                                           u"\r\n"
-                                           u"[HKEY_CURRENT_USER\\Software]\r\n"
-                                           u"\r\n"
-                                           u"[HKEY_CURRENT_USER\\Software\\Kelvory]\r\n"
-                                           u"\"InstallDir\"=\"C:\\\\Program Files\\\\Kelvory\"\r\n"
-                                           u"\"Quote\"=\"say \\\"hi\\\"\"\r\n"
-                                           u"@=\"default\"\r\n"
-                                           u"\r\n"));
+  EXPECT_EQ(ReadHostText(Hkcu(root)), Utf16Le(u"Windows Registry Editor Version 5.00\r\n"
+                                              u"\r\n"
+                                              u"[HKEY_CURRENT_USER\\Software]\r\n"
+                                              u"\r\n"
+                                              u"[HKEY_CURRENT_USER\\Software\\Kelvory]\r\n"
+                                              u"\"InstallDir\"=\"C:\\\\Program Files\\\\Kelvory\"\r\n"
+                                              u"\"Quote\"=\"say \\\"hi\\\"\"\r\n"
+                                              u"@=\"default\"\r\n"
+                                              u"\r\n"));
 }
 
 TEST(Registry, ValuesRoundTripThroughTheHiveFile) {
@@ -191,7 +182,7 @@ TEST(Registry, ACorruptedHiveRaisesNamingFileAndLineAndIsLeftUnchanged) {
   for (const Case& c : cases) {
     TempMachine root;
     const std::string bytes = Utf16Le(c.text);
-    WriteBytes(Hkcu(root), bytes);
+    WriteHostText(Hkcu(root), bytes);
     TRegistry reg;
     try {
       reg.OpenKey("Software\\Kelvory", true);
@@ -200,23 +191,23 @@ TEST(Registry, ACorruptedHiveRaisesNamingFileAndLineAndIsLeftUnchanged) {
       EXPECT_NE(e.Message.Pos(UnicodeString(Hkcu(root).string())), 0) << e.Message;
       EXPECT_NE(e.Message.Pos("line " + UnicodeString(std::to_string(c.line)) + ":"), 0) << e.Message;
     }
-    EXPECT_EQ(ReadBytes(Hkcu(root)), bytes);
+    EXPECT_EQ(ReadHostText(Hkcu(root)), bytes);
   }
   // A file that is not UTF-16 at all.
   TempMachine root;
-  WriteBytes(Hkcu(root), "Windows Registry Editor Version 5.00\r\n");
+  WriteHostText(Hkcu(root), "Windows Registry Editor Version 5.00\r\n");
   TRegistry reg;
   EXPECT_THROW(reg.KeyExists("Software"), ERegistryException);
 }
 
 TEST(Registry, ValuesOfOtherTypesAndContinuedLinesSurviveARewrite) {
   TempMachine root;
-  WriteBytes(Hkcu(root), Utf16Le(u"Windows Registry Editor Version 5.00\r\n\r\n"
-                                 u"; a comment\r\n"
-                                 u"[HKEY_CURRENT_USER\\Software\\Other]\r\n"
-                                 u"\"Count\"=dword:0000002a\r\n"
-                                 u"\"Blob\"=hex:01,02,03,\\\r\n  04,05\r\n"
-                                 u"\"Text\"=hex(1):41,00,0d,00,0a,00,42,00,00,00\r\n\r\n"));
+  WriteHostText(Hkcu(root), Utf16Le(u"Windows Registry Editor Version 5.00\r\n\r\n"
+                                    u"; a comment\r\n"
+                                    u"[HKEY_CURRENT_USER\\Software\\Other]\r\n"
+                                    u"\"Count\"=dword:0000002a\r\n"
+                                    u"\"Blob\"=hex:01,02,03,\\\r\n  04,05\r\n"
+                                    u"\"Text\"=hex(1):41,00,0d,00,0a,00,42,00,00,00\r\n\r\n"));
   TRegistry reg;
   ASSERT_TRUE(reg.OpenKey("Software\\Other", false));
   EXPECT_EQ(reg.ReadString("Text"), UnicodeString("A\r\nB"));
@@ -288,7 +279,7 @@ TEST(Registry, LocalMachineIsWritableOnlyByAnElevatedProcess) {
     reg.WriteString("InstallDir", "C:\\Program Files\\Kelvory");
   }
   const auto hklm = root.Root() / "registry" / "HKEY_LOCAL_MACHINE.reg";
-  const std::string before = ReadBytes(hklm);
+  const std::string before = ReadHostText(hklm);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -316,5 +307,5 @@ TEST(Registry, LocalMachineIsWritableOnlyByAnElevatedProcess) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(ReadBytes(hklm), before);
+  EXPECT_EQ(ReadHostText(hklm), before);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/HostFiles.h"
 #include "support/TempMachine.h"
 #include "system/Exception.h"
 #include "system/TResourceStream.h"
@@ -15,11 +16,6 @@
 namespace {
 
 const std::string kHello = "Hello, embedded world.\r\nSecond line\r\n";
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string AsString(std::span<const std::uint8_t> bytes) {
   return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -109,11 +105,11 @@ TEST(ResourceStream, SaveToFileWritesTheWholeResourceAndReplacesAnOldFile) {
   }
   TResourceStream stream(HInstance, "TEST_HELLO", RT_RCDATA);
   stream.SaveToFile("C:\\Out\\hello.txt");
-  EXPECT_EQ(ReadFile(root.DriveC() / "Out" / "hello.txt"), kHello);
+  EXPECT_EQ(ReadHostText(root.DriveC() / "Out" / "hello.txt"), kHello);
   // Saving does not depend on the read position, and leaves no temporary file behind.
   stream.SetPosition(5);
   stream.SaveToFile("C:\\Out\\again.txt");
-  EXPECT_EQ(ReadFile(root.DriveC() / "Out" / "again.txt"), kHello);
+  EXPECT_EQ(ReadHostText(root.DriveC() / "Out" / "again.txt"), kHello);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.DriveC() / "Out"), {}), 2);
 }
 

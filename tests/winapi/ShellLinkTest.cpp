@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/HostFiles.h"
 #include "support/RunProgram.h"
 #include "support/TempMachine.h"
 #include "winapi/DriveMap.h"
@@ -193,10 +194,7 @@ TEST(ShellLink, TargetAttributesComeFromAnExistingTarget) {
   std::ofstream(root.DriveC() / "target.exe") << std::string(1234, 'x');
   ASSERT_EQ(SaveLink({"C:\\target.exe", "d", "", "", 0}, "C:\\with.lnk"), S_OK);
   ASSERT_EQ(SaveLink({"C:\\missing.exe", "d", "", "", 0}, "C:\\without.lnk"), S_OK);
-  auto read = [&](const char* name) {
-    std::ifstream in(root.DriveC() / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
+  auto read = [&](const char* name) { return ReadHostText(root.DriveC() / name); };
   auto u32 = [](const std::string& b, std::size_t at) {
     return static_cast<std::uint32_t>(
         static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8 |
@@ -218,8 +216,7 @@ TEST(ShellLink, ANonAnsiTargetGetsQuestionMarksInTheAnsiPathOnly) {
   TempMachine root;
   ComScope com;
   ASSERT_EQ(SaveLink({"C:\\Δ€é.exe", "", "", "", 0}, "C:\\a.lnk"), S_OK);
-  std::ifstream in(root.DriveC() / "a.lnk", std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  const std::string bytes = ReadHostText(root.DriveC() / "a.lnk");
   EXPECT_NE(bytes.find(std::string("C:\\?\x80\xE9.exe\0", 11)), std::string::npos);
   const std::u16string unicode = u"C:\\Δ€é.exe";
   const std::string unicodeBytes(reinterpret_cast<const char*>(unicode.data()), unicode.size() * 2);
