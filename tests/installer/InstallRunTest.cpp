@@ -41,6 +41,10 @@ class InstallRun : public RunTestMachine {
     desktop_ = SetupSettings->GetUserDesktopDir().ToUtf8();
     programs_ = SetupSettings->GetUserProgramsDir().ToUtf8();
   }
+  void TearDown() override {
+    page_.reset();
+    RunTestMachine::TearDown();
+  }
 
   // Shows the page as the wizard does, without a modal loop of its own, and lets its timer start the run;
   // the label texts are sampled while the run lets the framework process its messages.

@@ -1,7 +1,6 @@
 #include "RunTestMachine.h"
 
 #include <stdio.h>
-#include <stdlib.h>
 
 #include <fstream>
 #include <iterator>
@@ -18,27 +17,17 @@
 #include "winapi/Environment.h"
 #include "winapi/Resources.h"
 
-namespace {
-const char* const kSharedRoot = "KV_RUN_TEST_SHARED_ROOT";
-}
-
 void RunTestMachine::SetUp() {
   // The program ends itself through exit; a death test must start it afresh, not fork a Qt process.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  if (const char* shared = getenv(kSharedRoot)) {
-    machine_.emplace(std::filesystem::path(shared));
-  } else {
-    machine_.emplace();
-  }
-  root_ = machine_->Root();
-  Application->Initialize();
+  GuiTest::SetUp();
   SetupSettings = new TSetupSettings();
 }
 
 void RunTestMachine::TearDown() {
   delete SetupSettings;
   SetupSettings = nullptr;
-  machine_.reset();
+  GuiTest::TearDown();
 }
 
 std::filesystem::path RunTestMachine::Host(const std::string& windowsPath) const {
@@ -52,14 +41,6 @@ TTimer* EveryMs(int interval, std::function<void()> action) {
   timer->OnTimer = [action](TObject*) { action(); };
   timer->SetEnabled(true);
   return timer;
-}
-
-void RunTestMachine::ShareMachineWithDeathTests() {
-  SetHost(kSharedRoot, root_.c_str());
-}
-
-void RunTestMachine::SetHost(const std::string& name, const char* value) {
-  machine_->SetHost(name, value);
 }
 
 TTimer* AnswerDialogs(TCommonCustomForm* page) {

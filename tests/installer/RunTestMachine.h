@@ -5,19 +5,19 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/GuiTest.h"
 #include "support/TempMachine.h"
 
 class TCommonCustomForm;
 class TStrings;
 class TTimer;
 
-// A fixture for the installer's UI tests: an emulated machine in a temporary SETUP_ROOT, a fresh
-// environment table, the one settings object, and death tests that start the program anew.
-class RunTestMachine : public testing::Test {
+// A fixture for the installer's UI tests: the GUI fixture's checks, an emulated machine in a temporary
+// SETUP_ROOT, the one settings object, and death tests that start the program anew.
+class RunTestMachine : public GuiTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -27,15 +27,10 @@ class RunTestMachine : public testing::Test {
 
   // Death tests start the program anew; this makes the new process use this test's machine, so the test
   // can look at what the process left behind.
-  void ShareMachineWithDeathTests();
+  void ShareMachineWithDeathTests() { machine_.ShareWithDeathTests(); }
 
-  // Sets (or with nullptr removes) a host variable until the end of the test.
-  void SetHost(const std::string& name, const char* value);
-
-  std::filesystem::path root_;
-
- private:
-  std::optional<TempMachine> machine_;
+  TempMachine machine_;
+  const std::filesystem::path root_ = machine_.Root();
 };
 
 // Runs action every interval milliseconds inside whatever event loop runs, until the timer is freed.

@@ -179,7 +179,7 @@ TEST_F(InstallModePage, AllUsersStartsThisProgramElevatedWithTheArgumentAndEnds)
   ShareMachineWithDeathTests();
   const std::filesystem::path record = root_ / "relaunch.txt";
   // The started program gets the emulated machine's environment, which is built from the host's.
-  SetHost(kRelaunchRecord, record.c_str());
+  machine_.SetHost(kRelaunchRecord, record.c_str());
   ResetEnvironment();
   EXPECT_EXIT(
       {

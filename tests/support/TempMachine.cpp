@@ -1,14 +1,20 @@
 #include "support/TempMachine.h"
 
+#include <cstdlib>
+
 #include "winapi/Environment.h"
 
-TempMachine::TempMachine() : folder_(std::in_place) {
-  root_ = folder_->Host();
-  SetHost("SETUP_ROOT", root_.string());
-  ResetEnvironment();
+namespace {
+const char* const kSharedRoot = "KV_TEST_SHARED_MACHINE";
 }
 
-TempMachine::TempMachine(const std::filesystem::path& root) : root_(root) {
+TempMachine::TempMachine() {
+  if (const char* shared = std::getenv(kSharedRoot)) {
+    root_ = shared;
+  } else {
+    folder_.emplace();
+    root_ = folder_->Host();
+  }
   SetHost("SETUP_ROOT", root_.string());
   ResetEnvironment();
 }
@@ -24,4 +30,8 @@ void TempMachine::SetHost(const std::string& name, const char* value) {
 
 void TempMachine::SetHost(const std::string& name, const std::string& value) {
   SetHost(name, value.c_str());
+}
+
+void TempMachine::ShareWithDeathTests() {
+  SetHost(kSharedRoot, root_.string());
 }

@@ -14,9 +14,8 @@
 // the environment is rebuilt on what was there before, and the folder is removed.
 class TempMachine {
  public:
+  // A fresh machine; while one is shared with death tests (below), that one, which is not removed here.
   TempMachine();
-  // The machine at root, which someone else made and removes (a death test's parent process).
-  explicit TempMachine(const std::filesystem::path& root);
   ~TempMachine();
   TempMachine(const TempMachine&) = delete;
   TempMachine& operator=(const TempMachine&) = delete;
@@ -29,8 +28,12 @@ class TempMachine {
   void SetHost(const std::string& name, const char* value);
   void SetHost(const std::string& name, const std::string& value);
 
+  // A death test in the threadsafe style runs the test again in a new process, which makes its own
+  // machine; from now on it takes this one instead, so the test can look at what that process left.
+  void ShareWithDeathTests();
+
  private:
-  std::optional<TempFolder> folder_;
+  std::optional<TempFolder> folder_;  // none for a machine shared by the parent
   std::filesystem::path root_;
   std::vector<std::unique_ptr<ScopedEnv>> saved_;
 };
