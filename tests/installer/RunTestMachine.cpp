@@ -2,8 +2,8 @@
 
 #include <stdio.h>
 
-#include <fstream>
-#include <iterator>
+#include <memory>
+#include <set>
 
 #include "fmx/TApplication.h"
 #include "fmx/TCommonCustomForm.h"
@@ -43,18 +43,28 @@ TTimer* EveryMs(int interval, std::function<void()> action) {
   return timer;
 }
 
-TTimer* AnswerDialogs(TCommonCustomForm* page) {
-  return EveryMs(20, [page] {
+TTimer* AnswerBoxes(std::function<bool(TCommonCustomForm*)> skip, TModalResult answer,
+                    std::function<void(const std::string&)> note) {
+  auto seen = std::make_shared<std::set<TCommonCustomForm*>>();
+  return EveryMs(20, [skip, answer, note, seen] {
     for (int i = 0; i < Application->ComponentCount(); ++i) {
       auto* box = dynamic_cast<TCommonCustomForm*>(Application->Components(i));
-      if (!box || box == page || !box->IsModal() || box->ModalResult() != mrNone) continue;
+      if (!box || skip(box) || !box->IsModal() || box->ModalResult() != mrNone) continue;
+      // A box is answered on the tick after the one that found it: the test's own timers, which may
+      // report what the page did before the box, get to run once while it is up.
+      if (seen->insert(box).second) continue;
       UnicodeString text;
       for (int j = 0; j < box->ComponentCount(); ++j)
         if (auto* label = dynamic_cast<TLabel*>(box->Components(j))) text = label->Text();
-      fprintf(stderr, "DIALOG:%s|%s\n", box->Caption().ToUtf8().c_str(), text.ToUtf8().c_str());
-      box->SetModalResult(mrYes);
+      note((box->Caption() + "|" + text).ToUtf8());
+      box->SetModalResult(answer);
     }
   });
+}
+
+TTimer* AnswerDialogs(TCommonCustomForm* page) {
+  return AnswerBoxes([page](TCommonCustomForm* box) { return box == page; }, mrYes,
+                     [](const std::string& said) { fprintf(stderr, "DIALOG:%s\n", said.c_str()); });
 }
 
 std::vector<std::string> RecordLines(const std::filesystem::path& hostFile) {

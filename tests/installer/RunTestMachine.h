@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fmx/FmxTypes.h"
 #include "support/GuiTest.h"
 #include "support/TempMachine.h"
 
@@ -36,8 +37,13 @@ class RunTestMachine : public GuiTest {
 // Runs action every interval milliseconds inside whatever event loop runs, until the timer is freed.
 TTimer* EveryMs(int interval, std::function<void()> action);
 
-// Answers every modal message box other than page with its first button, after writing
-// "DIALOG:" + caption + "|" + text to standard error, so a death test can match what the box said.
+// Answers every modal message box of the application that skip does not pass over with answer, after
+// handing note its caption + "|" + text; stops when freed.
+TTimer* AnswerBoxes(std::function<bool(TCommonCustomForm*)> skip, TModalResult answer,
+                    std::function<void(const std::string&)> note);
+
+// Answers every modal message box other than page with mrYes, after writing "DIALOG:" + caption + "|" +
+// text to standard error, so a death test can match what the box said.
 TTimer* AnswerDialogs(TCommonCustomForm* page);
 
 // The lines of a record file decoded with the record key; empty when the file is missing.
