@@ -14,7 +14,6 @@
 #include "util/RecordKey.h"
 #include "util/XorStrings.h"
 #include "winapi/DriveMap.h"
-#include "winapi/Environment.h"
 #include "winapi/Resources.h"
 
 void RunTestMachine::SetUp() {
