@@ -1,8 +1,11 @@
 #include "WildcardMatching.h"
 
-UnicodeString WildcardToRegEx(UnicodeString mask) {
+namespace {
+
+// The pattern of a mask between its anchors.
+UnicodeString MaskBody(const UnicodeString& mask) {
   const int last = mask.Length();
-  UnicodeString pattern = "^";
+  UnicodeString pattern;
   for (int i = 1; i <= last; ++i) {
     const WideChar c = mask[i];
     if (c == u'?') {
@@ -20,13 +23,21 @@ UnicodeString WildcardToRegEx(UnicodeString mask) {
       pattern += TRegEx::Escape(UnicodeString(c));
     }
   }
-  return pattern + "$";
+  return pattern;
+}
+
+}  // namespace
+
+UnicodeString WildcardToRegEx(UnicodeString mask) {
+  return "^" + MaskBody(mask) + "$";
 }
 
 bool WildcardMatch(UnicodeString text, UnicodeString mask, bool caseSensitive) {
   TRegExOptions options;
   if (!caseSensitive) options << roIgnoreCase;
-  return TRegEx::IsMatch(text, WildcardToRegEx(mask), options);
+  // PCRE's "$" also matches before a line break that ends the text, so "a.txt" + LF would pass for
+  // "*.txt"; "\z" is the true end.
+  return TRegEx::IsMatch(text, "^" + MaskBody(mask) + "\\z", options);
 }
 
 bool IsRegExMatch(const UnicodeString& text, const UnicodeString& pattern, const TRegExOptions& options) {

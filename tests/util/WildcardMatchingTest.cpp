@@ -79,6 +79,13 @@ TEST(WildcardMatching, WholeNamesMatchTheirMasks) {
       {"\xF0\x9F\x98\x80.png", "*.png", true, true},
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", true, true},
       {"line\nbreak", "*", true, false},
+      // A line break at the very end is part of the text, not of the end.
+      {"a.txt\n", "*.txt", true, false},
+      {"a.txt\n", "*.TXT", false, false},
+      {"\n", "", true, false},
+      {"name\n", "name.*", true, false},
+      {"x\n", "?x", true, false},
+      {"a.txt\n", "*.txt?", true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " against " + c.mask + (c.caseSensitive ? "" : " ignoring case"));
