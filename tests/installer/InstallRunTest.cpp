@@ -1,8 +1,11 @@
 #include "Unit6.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +24,7 @@
 #include "TRegistry.h"
 #include "TStrings.h"
 #include "TTimer.h"
+#include "Unit7.h"
 #include "crt.h"
 #include "tzkbutton_class.h"
 #include "tzklabel_class.h"
@@ -217,6 +221,62 @@ TEST_F(InstallRun, AFailingShortcutEndsWithTheKindInTheMessageBothRecordsAndCode
   install.push_back("REGKEYHOME=meonly;Software\\Kelvory");
   EXPECT_EQ(RecordLines(Host(dir_ + "\\kelvory.dat")), install);
   EXPECT_TRUE(std::filesystem::exists(Host(dir_ + "\\uninstall.exe")));
+}
+
+// Runs the page with every write past 64 KiB failing, as on a full disk: the executable cannot be written
+// while the small record files still can. Writes the log lines, presses Next as soon as it can be pressed,
+// and reports the finish page if one opens.
+void RunPageOnAFullDisk() {
+  SetupSettings->SetDesktopShortcut(false);
+  SetupSettings->SetStartMenuShortcut(false);
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  limit.rlim_cur = limit.rlim_max = 64 * 1024;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  auto* page = new TForm7(nullptr);
+  dynamic_cast<TStringList*>(page->MemoLog->Lines())->OnChange = [](TStrings* lines) {
+    if (lines->Count() > 0) fprintf(stderr, "LOG:%s\n", lines->Get(lines->Count() - 1).ToUtf8().c_str());
+  };
+  EveryMs(5, [page] {
+    for (int i = 0; i < page->ComponentCount(); ++i) {
+      if (auto* finish = dynamic_cast<TForm8*>(page->Components(i))) {
+        fprintf(stderr, "FINISH:%s\n", finish->LabelTitle->Text().ToUtf8().c_str());
+        crt::exit(9);
+      }
+    }
+  });
+  auto pressed = std::make_shared<bool>(false);
+  EveryMs(5, [page, pressed] {
+    if (*pressed || !page->actionNext->Enabled()) return;
+    *pressed = true;
+    page->actionNext->Execute();
+  });
+  AnswerDialogs(page);
+  page->ShowModal();
+  crt::exit(9);
+}
+
+TEST_F(InstallRun, AWriteThatFailsEndsTheRunAsAFailureAndNeverAtTheFinishPage) {
+  ShareMachineWithDeathTests();
+  EXPECT_EXIT(RunPageOnAFullDisk(), testing::ExitedWithCode(255),
+              "LOG:Cannot create file \"[^\"]*\\\\kelvory\\.exe\"\\. File too large\n"
+              "LOG:This process ends with errors\n.*"
+              "DIALOG:Kelvory\\|Code:RESOURCE, error run installer for install Kelvory\n");
+
+  // The records say that nothing was installed, and nothing is left beside them.
+  EXPECT_EQ(RecordLines(Host(dir_ + "\\uninstall.dat")), [this] {
+    std::vector<std::string> lines = Head();
+    Append(lines, Tail());
+    return lines;
+  }());
+  std::vector<std::string> install = Head();
+  install.push_back("REGKEYHOME=meonly;Software\\Kelvory");
+  EXPECT_EQ(RecordLines(Host(dir_ + "\\kelvory.dat")), install);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(Host(dir_)))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"kelvory.dat", "uninstall.dat"}));
 }
 
 TEST_F(InstallRun, ADestinationWhoseParentIsMissingEndsBeforeAnythingIsWritten) {
