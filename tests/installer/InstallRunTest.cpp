@@ -223,16 +223,11 @@ TEST_F(InstallRun, AFailingShortcutEndsWithTheKindInTheMessageBothRecordsAndCode
   EXPECT_TRUE(std::filesystem::exists(Host(dir_ + "\\uninstall.exe")));
 }
 
-// Runs the page with every write past 64 KiB failing, as on a full disk: the executable cannot be written
-// while the small record files still can. Writes the log lines, presses Next as soon as it can be pressed,
-// and reports the finish page if one opens.
-void RunPageOnAFullDisk() {
+// Runs the page without shortcut items as the user would: writes each log line, presses Next as soon as it
+// can be pressed, and reports the finish page if one opens.
+void RunPageAndPressNext() {
   SetupSettings->SetDesktopShortcut(false);
   SetupSettings->SetStartMenuShortcut(false);
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit limit{};
-  limit.rlim_cur = limit.rlim_max = 64 * 1024;
-  setrlimit(RLIMIT_FSIZE, &limit);
   auto* page = new TForm7(nullptr);
   dynamic_cast<TStringList*>(page->MemoLog->Lines())->OnChange = [](TStrings* lines) {
     if (lines->Count() > 0) fprintf(stderr, "LOG:%s\n", lines->Get(lines->Count() - 1).ToUtf8().c_str());
@@ -256,6 +251,16 @@ void RunPageOnAFullDisk() {
   crt::exit(9);
 }
 
+// Every write past 64 KiB fails, as on a full disk: the executable cannot be written while the small record
+// files still can.
+void RunPageOnAFullDisk() {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  limit.rlim_cur = limit.rlim_max = 64 * 1024;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  RunPageAndPressNext();
+}
+
 TEST_F(InstallRun, AWriteThatFailsEndsTheRunAsAFailureAndNeverAtTheFinishPage) {
   ShareMachineWithDeathTests();
   EXPECT_EXIT(RunPageOnAFullDisk(), testing::ExitedWithCode(255),
@@ -277,6 +282,21 @@ TEST_F(InstallRun, AWriteThatFailsEndsTheRunAsAFailureAndNeverAtTheFinishPage) {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"kelvory.dat", "uninstall.dat"}));
+}
+
+// Every item succeeds, but a folder stands where the uninstall record goes: the run fails with the
+// platform's text in the box, and the install record is still written.
+TEST_F(InstallRun, ARecordThatCannotBeWrittenFailsTheRunWithItsText) {
+  std::filesystem::create_directories(Host(dir_ + "\\uninstall.dat"));
+  ShareMachineWithDeathTests();
+  EXPECT_EXIT(RunPageAndPressNext(), testing::ExitedWithCode(255),
+              "LOG:This process ends with errors\n.*DIALOG:Kelvory\\|Cannot create file "
+              "\"[^\"]*\\\\uninstall\\.dat\"\\. Access is denied\n");
+  EXPECT_TRUE(std::filesystem::is_directory(Host(dir_ + "\\uninstall.dat")));
+  std::vector<std::string> install = Head();
+  install.push_back("REGKEYHOME=meonly;Software\\Kelvory");
+  EXPECT_EQ(RecordLines(Host(dir_ + "\\kelvory.dat")), install);
+  EXPECT_EQ(FileBytes(Host(dir_ + "\\uninstall.exe")), Embedded("RESOURCE_4"));
 }
 
 TEST_F(InstallRun, ADestinationWhoseParentIsMissingEndsBeforeAnythingIsWritten) {
