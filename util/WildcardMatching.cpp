@@ -1,5 +1,12 @@
 #include "WildcardMatching.h"
 
+#include <pcre.h>
+
+#include <memory>
+#include <vector>
+
+#include "Exception.h"
+
 namespace {
 
 // The pattern of a mask between its anchors.
@@ -26,6 +33,37 @@ UnicodeString MaskBody(const UnicodeString& mask) {
   return pattern;
 }
 
+// PCRE's matcher that keeps every way through the pattern at once instead of backtracking: its time grows
+// with the text times the pattern, never exponentially. A mask's pattern holds no back reference, atomic
+// group or possessive repeat, the things on which the two matchers can differ, so both give the same
+// answer. False when PCRE cannot match the text at all (a text that is not UTF-16).
+bool MatchesWithoutBacktracking(const UnicodeString& text, const UnicodeString& pattern, bool caseSensitive,
+                                bool& matched) {
+  const char* error = nullptr;
+  int offset = 0;
+  const int flags = PCRE_UTF16 | (caseSensitive ? 0 : PCRE_CASELESS);
+  std::unique_ptr<pcre16, void (*)(pcre16*)> code(
+      pcre16_compile(reinterpret_cast<PCRE_SPTR16>(pattern.c_str()), flags, &error, &offset, nullptr),
+      [](pcre16* p) { pcre16_free(p); });
+  if (!code) return false;
+  int ovector[2];
+  std::vector<int> workspace(static_cast<size_t>(pattern.Length()) * 8 + 64);
+  for (;;) {
+    const int rc =
+        pcre16_dfa_exec(code.get(), nullptr, reinterpret_cast<PCRE_SPTR16>(text.c_str()), text.Length(), 0, 0,
+                        ovector, 2, workspace.data(), static_cast<int>(workspace.size()));
+    if (rc == PCRE_ERROR_DFA_WSSIZE && workspace.size() < (1u << 24)) {
+      workspace.resize(workspace.size() * 2);
+      continue;
+    }
+    if (rc >= 0 || rc == PCRE_ERROR_NOMATCH) {
+      matched = rc >= 0;
+      return true;
+    }
+    return false;
+  }
+}
+
 }  // namespace
 
 UnicodeString WildcardToRegEx(UnicodeString mask) {
@@ -37,7 +75,16 @@ bool WildcardMatch(UnicodeString text, UnicodeString mask, bool caseSensitive) {
   if (!caseSensitive) options << roIgnoreCase;
   // PCRE's "$" also matches before a line break that ends the text, so "a.txt" + LF would pass for
   // "*.txt"; "\z" is the true end.
-  return TRegEx::IsMatch(text, "^" + MaskBody(mask) + "\\z", options);
+  const UnicodeString pattern = "^" + MaskBody(mask) + "\\z";
+  try {
+    return TRegEx::IsMatch(text, pattern, options);
+  } catch (const ERegularExpressionError&) {
+    // Backtracking gives up on masks of many stars ("*a*a*a*a*a*b" against a long name of a's); the
+    // matcher that does not backtrack still answers.
+    bool matched = false;
+    if (MatchesWithoutBacktracking(text, pattern, caseSensitive, matched)) return matched;
+    throw;
+  }
 }
 
 bool IsRegExMatch(const UnicodeString& text, const UnicodeString& pattern, const TRegExOptions& options) {

@@ -93,6 +93,29 @@ TEST(WildcardMatching, WholeNamesMatchTheirMasks) {
   }
 }
 
+// Each star multiplies the ways a backtracking engine tries: these masks make PCRE give up, and the
+// answer must not depend on that.
+TEST(WildcardMatching, MasksOfManyStarsStillGetAnAnswer) {
+  const std::string as(300, 'a');
+  const struct {
+    std::string text;
+    const char* mask;
+    bool caseSensitive;
+    bool matches;
+  } cases[] = {
+      {as, "*a*a*a*a*a*a*a*a*a*a*b", true, false},
+      {as + "b", "*a*a*a*a*a*a*a*a*a*a*b", true, true},
+      {as + "B", "*a*a*a*a*a*a*a*a*a*a*b", false, true},
+      {as, "a********************************************************************c", true, false},
+      {as + ".txt", "*a*a*a*a*a*a*a*a*a*a*.txt", true, true},
+      {as + "\nb", "*a*a*a*a*a*a*a*a*a*a*b", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    EXPECT_EQ(WildcardMatch(UnicodeString(c.text), c.mask, c.caseSensitive), c.matches);
+  }
+}
+
 TEST(WildcardMatching, IsRegExMatchForwardsToTheEngine) {
   const UnicodeString text = "Setup.EXE";
   const UnicodeString pattern = "\\.exe$";
