@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -32,6 +33,21 @@ class NullHost : public BatchHost {
   }
 };
 
+// True when every character that joins commands, pipes, escapes or redirects stands inside double quotes
+// and no variable is named: such a line is carried out, whatever its quotes hold.
+bool OnlyQuotedSpecials(std::u16string_view line) {
+  bool quoted = false;
+  for (char16_t c : line) {
+    if (c == u'%') return false;
+    if (c == u'"') {
+      quoted = !quoted;
+    } else if (!quoted && (c == u'&' || c == u'|' || c == u'<' || c == u'>' || c == u'^')) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -41,6 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::u16string& line : lines) {
     const BatchLine parsed = ParseBatchLine(line);
     if (!parsed.Problem.empty() && !parsed.Words.empty()) Finding("a refused line with words");
+    if (!parsed.Problem.empty() && OnlyQuotedSpecials(line))
+      Finding("a line refused for what its quotes hold");
     BatchLabel(line);
   }
   NullHost host;
