@@ -17,8 +17,17 @@
 #include "TextEncoding.h"
 
 namespace {
+
 TMemo* memo = nullptr;
+
+// The length of the byte-order mark the file begins with; a file of the mark alone holds no text.
+size_t MarkLength(const uint8_t* data, size_t size) {
+  if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) return 3;
+  if (size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF))) return 2;
+  return 0;
 }
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -45,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (std::count_if(data, data + size, [](uint8_t b) { return b == '\n' || b == '\r'; }) <= 8) {
     memo->Lines()->Clear();
     if (LoadTextFileToMemo(file, memo) != 0) Finding("an existing file is not loaded");
-    if (size > 0 && memo->Lines()->Count() == 0) Finding("a file with content adds no line");
+    if (size > MarkLength(data, size) && memo->Lines()->Count() == 0)
+      Finding("a file with text adds no line");
   }
   // Events the input posted are handled here, as the program's message loop would handle them.
   Application->ProcessMessages();
