@@ -1,6 +1,7 @@
 #include "installer/Unit6.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 
 #include "crt/crt.h"
@@ -30,6 +31,11 @@ namespace {
 void SaveRecord(TStringList* lines, const UnicodeString& path) {
   std::unique_ptr<TMemoryStream> stream(XorStringsToStream(lines, RecordKey));
   stream->SaveToFile(path);
+}
+
+// The platform's exceptions carry their text as UTF-8 in what().
+UnicodeString MessageOf(const std::exception& e) {
+  return UnicodeString::FromUtf8(e.what());
 }
 
 }  // namespace
@@ -86,11 +92,12 @@ void TForm7::pTimerTimer(TObject* /*Sender*/) {
   pTimer->SetEnabled(false);
   try {
     RunInstallation();
-  } catch (...) {
-    // The platform's error goes on to the framework's display; Next must not stay locked behind it, or
-    // the page (which cannot be closed) would leave the user no way out.
-    actionNext->SetEnabled(true);
-    throw;
+  } catch (const std::exception& e) {
+    // An error before the first item (the run turns those of the items and the records into a failed
+    // run itself) still ends the run as a failure: the finish page must never follow it.
+    MemoLog->Lines()->Add(MessageOf(e));
+    MemoLog->Lines()->Add("This process ends with errors");
+    Fail(MessageOf(e));
   }
 }
 
@@ -140,10 +147,19 @@ int TForm7::RunInstallation() {
   uninstallLines->Add(UnicodeString(UninstallRecord::InstallForAllUsers) + "=" + BoolToStr(allUsers, true));
   uninstallLines->Add(UnicodeString(UninstallRecord::InstallDirectory) + "=" + folder);
 
+  // A platform error (a full disk, a payload that cannot be read) fails the run like an item that
+  // returns -1: the records still say what was done, and the process ends with -1, never at the finish
+  // page. Its text goes to the log, since the message box names only the failing kind.
   bool failed = false;
   for (int i = 0; i < count; ++i) {
     const UnicodeString kind = items->GetText(i);
-    if (settings->ProcessItem(kind, items->GetObject(i), MemoLog, uninstallLines.get()) == -1) {
+    int result = -1;
+    try {
+      result = settings->ProcessItem(kind, items->GetObject(i), MemoLog, uninstallLines.get());
+    } catch (const std::exception& e) {
+      MemoLog->Lines()->Add(MessageOf(e));
+    }
+    if (result == -1) {
       failingKind = kind;
       failed = true;
       break;
@@ -155,19 +171,32 @@ int TForm7::RunInstallation() {
     Sleep(static_cast<unsigned long>(settings->GetItemDelayMs()));
   }
 
+  // Each record is tried even when the other could not be written; a record that fails after every item
+  // succeeded has no kind to name, so the box shows the platform's text.
+  UnicodeString recordError;
+  auto save = [&](TStringList* lines, const UnicodeString& path) {
+    try {
+      SaveRecord(lines, path);
+    } catch (const std::exception& e) {
+      MemoLog->Lines()->Add(MessageOf(e));
+      if (recordError.IsEmpty()) recordError = MessageOf(e);
+      failed = true;
+    }
+  };
   uninstallLines->Add(UnicodeString(UninstallRecord::File) + "=" + settings->GetDataFileName());
   uninstallLines->Add(regKeyHome);
   uninstallLines->Add(UnicodeString(UninstallRecord::Directory) + "=" + folder);
-  SaveRecord(uninstallLines.get(), folder + "\\" + settings->GetUninstallDataFileName());
+  save(uninstallLines.get(), folder + "\\" + settings->GetUninstallDataFileName());
 
   auto installLines = std::make_unique<TStringList>();
   for (int i = 0; i < 4; ++i) installLines->Add(uninstallLines->Get(i));
   installLines->Add(regKeyHome);
-  SaveRecord(installLines.get(), folder + "\\" + settings->GetDataFileName());
+  save(installLines.get(), folder + "\\" + settings->GetDataFileName());
 
   if (failed) {
     MemoLog->Lines()->Add("This process ends with errors");
-    Fail("Code:" + failingKind + ", error run installer for install " + name);
+    Fail(failingKind.IsEmpty() ? recordError
+                               : "Code:" + failingKind + ", error run installer for install " + name);
   }
   MemoLog->Lines()->Add("This process has been successfully completed");
   settings->SetLaunch(true, folder, exePath);

@@ -6,7 +6,7 @@
 
 namespace {
 // Form files name the class; it must be known before the first one is read.
-const bool registered = (&TzkActionList::StaticClassInfo() != nullptr);
+[[maybe_unused]] const TClassInfo& registered = TzkActionList::StaticClassInfo();
 }  // namespace
 
 TzkActionList::TzkActionList(TComponent* AOwner) : TActionList(AOwner) {}

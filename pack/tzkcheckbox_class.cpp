@@ -5,7 +5,7 @@
 
 namespace {
 // Form files name the class; it must be known before the first one is read.
-const bool registered = (&TzkCheckBox::StaticClassInfo() != nullptr);
+[[maybe_unused]] const TClassInfo& registered = TzkCheckBox::StaticClassInfo();
 }  // namespace
 
 TzkCheckBox::TzkCheckBox(TComponent* AOwner) : TCheckBox(AOwner) {

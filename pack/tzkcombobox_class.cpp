@@ -5,7 +5,7 @@
 
 namespace {
 // Form files name the class; it must be known before the first one is read.
-const bool registered = (&TzkComboBox::StaticClassInfo() != nullptr);
+[[maybe_unused]] const TClassInfo& registered = TzkComboBox::StaticClassInfo();
 }  // namespace
 
 TzkComboBox::TzkComboBox(TComponent* AOwner) : TComboBox(AOwner) {

@@ -5,7 +5,7 @@
 
 namespace {
 // Form files name the class; it must be known before the first one is read.
-const bool registered = (&TzkEdit::StaticClassInfo() != nullptr);
+[[maybe_unused]] const TClassInfo& registered = TzkEdit::StaticClassInfo();
 }  // namespace
 
 TzkEdit::TzkEdit(TComponent* AOwner) : TEdit(AOwner) {

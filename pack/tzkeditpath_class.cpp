@@ -5,7 +5,7 @@
 
 namespace {
 // Form files name the class; it must be known before the first one is read.
-const bool registered = (&TzkEditPath::StaticClassInfo() != nullptr);
+[[maybe_unused]] const TClassInfo& registered = TzkEditPath::StaticClassInfo();
 }  // namespace
 
 TzkEditPath::TzkEditPath(TComponent* AOwner) : TzkEdit(AOwner) {

@@ -5,7 +5,7 @@
 
 namespace {
 // Form files name the class; it must be known before the first one is read.
-const bool registered = (&TzkGlyph::StaticClassInfo() != nullptr);
+[[maybe_unused]] const TClassInfo& registered = TzkGlyph::StaticClassInfo();
 }  // namespace
 
 TzkGlyph::TzkGlyph(TComponent* AOwner) : TGlyph(AOwner) {}

@@ -5,7 +5,7 @@
 
 namespace {
 // Form files name the class; it must be known before the first one is read.
-const bool registered = (&TzkImage::StaticClassInfo() != nullptr);
+[[maybe_unused]] const TClassInfo& registered = TzkImage::StaticClassInfo();
 }  // namespace
 
 TzkImage::TzkImage(TComponent* AOwner) : TImage(AOwner) {}

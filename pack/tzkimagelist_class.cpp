@@ -5,7 +5,7 @@
 
 namespace {
 // Form files name the class; it must be known before the first one is read.
-const bool registered = (&TzkImageList::StaticClassInfo() != nullptr);
+[[maybe_unused]] const TClassInfo& registered = TzkImageList::StaticClassInfo();
 }  // namespace
 
 TzkImageList::TzkImageList(TComponent* AOwner) : TImageList(AOwner) {}

@@ -5,7 +5,7 @@
 
 namespace {
 // Form files name the class; it must be known before the first one is read.
-const bool registered = (&TzkLabel::StaticClassInfo() != nullptr);
+[[maybe_unused]] const TClassInfo& registered = TzkLabel::StaticClassInfo();
 }  // namespace
 
 TzkLabel::TzkLabel(TComponent* AOwner) : TLabel(AOwner) {}

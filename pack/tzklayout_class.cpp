@@ -5,7 +5,7 @@
 
 namespace {
 // Form files name the class; it must be known before the first one is read.
-const bool registered = (&TzkLayout::StaticClassInfo() != nullptr);
+[[maybe_unused]] const TClassInfo& registered = TzkLayout::StaticClassInfo();
 }  // namespace
 
 TzkLayout::TzkLayout(TComponent* AOwner) : TLayout(AOwner) {}

@@ -5,7 +5,7 @@
 
 namespace {
 // Form files name the class; it must be known before the first one is read.
-const bool registered = (&TzkMemo::StaticClassInfo() != nullptr);
+[[maybe_unused]] const TClassInfo& registered = TzkMemo::StaticClassInfo();
 }  // namespace
 
 TzkMemo::TzkMemo(TComponent* AOwner) : TMemo(AOwner) {

@@ -5,7 +5,7 @@
 
 namespace {
 // Form files name the class; it must be known before the first one is read.
-const bool registered = (&TzkPanel::StaticClassInfo() != nullptr);
+[[maybe_unused]] const TClassInfo& registered = TzkPanel::StaticClassInfo();
 }  // namespace
 
 TzkPanel::TzkPanel(TComponent* AOwner) : TPanel(AOwner) {

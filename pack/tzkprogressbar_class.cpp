@@ -5,7 +5,7 @@
 
 namespace {
 // Form files name the class; it must be known before the first one is read.
-const bool registered = (&TzkProgressBar::StaticClassInfo() != nullptr);
+[[maybe_unused]] const TClassInfo& registered = TzkProgressBar::StaticClassInfo();
 }  // namespace
 
 TzkProgressBar::TzkProgressBar(TComponent* AOwner) : TProgressBar(AOwner) {

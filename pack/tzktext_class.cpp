@@ -5,7 +5,7 @@
 
 namespace {
 // Form files name the class; it must be known before the first one is read.
-const bool registered = (&TzkText::StaticClassInfo() != nullptr);
+[[maybe_unused]] const TClassInfo& registered = TzkText::StaticClassInfo();
 }  // namespace
 
 TzkText::TzkText(TComponent* AOwner) : TText(AOwner) {}

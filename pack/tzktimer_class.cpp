@@ -5,7 +5,7 @@
 
 namespace {
 // Form files name the class; it must be known before the first one is read.
-const bool registered = (&TzkTimer::StaticClassInfo() != nullptr);
+[[maybe_unused]] const TClassInfo& registered = TzkTimer::StaticClassInfo();
 }  // namespace
 
 TzkTimer::TzkTimer(TComponent* AOwner) : TTimer(AOwner) {}

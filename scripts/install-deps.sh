@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libpcre3-dev qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2
   ccache liblnk-utils xvfb xauth xdotool x11-utils imagemagick xdg-utils pkexec libx11-dev
+  clang-14 libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -16,7 +16,9 @@ UnicodeString Quoted(const UnicodeString& path) {
 }
 
 // A path that the batch would read differently from what was meant is refused: the ANSI file turns an
-// unknown character into '?', a wildcard to del; a quote ends the argument early; '%' starts a variable.
+// unknown character into '?', a wildcard to del; a quote ends the argument early; '%' starts a variable,
+// inside quotes too. The characters that join or redirect commands (& | < > ^) are plain text inside the
+// double quotes every path stands in, so a path may hold them.
 bool IsSafeInBatch(const UnicodeString& path) {
   for (WideChar c : path.View()) {
     if (c < 0x20 || c == u'"' || c == u'%' || c == u'*' || c == u'?') return false;

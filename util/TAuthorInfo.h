@@ -23,7 +23,8 @@ class TAuthorInfo {
   int OpenContactMail();
 
  private:
-  TComponent* Owner;
+  // Kept as the owner it was made for, though no routine of its own needs it.
+  [[maybe_unused]] TComponent* Owner;
   UnicodeString AuthorName;
   UnicodeString ContactEMail;
   UnicodeString AuthorEMail;

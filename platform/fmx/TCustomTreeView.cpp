@@ -11,7 +11,7 @@ TCustomTreeView::TCustomTreeView(TComponent* AOwner) : TStyledControl(AOwner) {
   auto* tree = new QTreeWidget();
   tree->setHeaderHidden(true);
   InstallWidget(this, tree);
-  QObject::connect(tree, &QTreeWidget::itemChanged, [this](QTreeWidgetItem* item, int) {
+  QObject::connect(tree, &QTreeWidget::itemChanged, [](QTreeWidgetItem* item, int) {
     auto* owner = static_cast<TTreeViewItem*>(item->data(0, Qt::UserRole).value<void*>());
     if (owner) Guarded([owner, item] { owner->SetIsChecked(item->checkState(0) == Qt::Checked); });
   });

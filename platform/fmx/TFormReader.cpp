@@ -139,10 +139,13 @@ class TParser {
       } else if (c == u'#') {
         ++pos_;
         size_t start = pos_;
-        while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
+        // Counted here rather than by stoul, which throws its own error for a code of many digits.
+        unsigned long code = 0;
+        while (pos_ < text_.size() && IsDigit(text_[pos_])) {
+          if (code <= 0xFFFF) code = code * 10 + (text_[pos_] - u'0');
+          ++pos_;
+        }
         if (start == pos_) Fail("Expected a character code after #");
-        unsigned long code =
-            std::stoul(UnicodeString(std::u16string_view(text_).substr(start, pos_ - start)).ToUtf8());
         if (code > 0xFFFF) Fail("Character code out of range");
         result += static_cast<WideChar>(code);
       } else if (c == u'+') {

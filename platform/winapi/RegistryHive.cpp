@@ -129,11 +129,54 @@ class Parser {
     Fail(lineNo, "unterminated string");
   }
 
-  static bool IsHexList(std::u16string_view v) {
-    return std::all_of(v.begin(), v.end(), [](char16_t c) {
-      return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F') || c == u',' ||
-             c == u' ';
-    });
+  static int HexDigit(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+  }
+
+  // The bytes of a hex list: two hex digits per byte, commas between bytes (blanks around them are
+  // allowed). A one-digit byte, a missing byte between commas or a trailing comma is refused, not read
+  // with a separator taken for a digit.
+  static bool HexBytes(std::u16string_view hex, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    std::size_t i = 0;
+    auto skipBlanks = [&] {
+      while (i < hex.size() && (hex[i] == u' ' || hex[i] == u'\t')) ++i;
+    };
+    skipBlanks();
+    if (i == hex.size()) return true;
+    for (;;) {
+      if (i + 2 > hex.size()) return false;
+      const int high = HexDigit(hex[i]);
+      const int low = HexDigit(hex[i + 1]);
+      if (high < 0 || low < 0) return false;
+      bytes.push_back(static_cast<uint8_t>(high * 16 + low));
+      i += 2;
+      skipBlanks();
+      if (i == hex.size()) return true;
+      if (hex[i] != u',') return false;
+      ++i;
+      skipBlanks();
+    }
+  }
+
+  // "hex" is REG_BINARY; "hex(n)" names the type by its number, one to eight hex digits.
+  static bool HexType(std::u16string_view type, unsigned long& number) {
+    if (type == u"hex") {
+      number = 3;
+      return true;
+    }
+    if (type.size() < 6 || type.size() > 13 || type.substr(0, 4) != u"hex(" || type.back() != u')')
+      return false;
+    number = 0;
+    for (char16_t c : type.substr(4, type.size() - 5)) {
+      const int digit = HexDigit(c);
+      if (digit < 0) return false;
+      number = number * 16 + static_cast<unsigned long>(digit);
+    }
+    return true;
   }
 
   RegistryHive::Value ValueData(std::u16string_view data, int lineNo) const {
@@ -149,14 +192,15 @@ class Parser {
     if (colon == std::u16string_view::npos) Fail(lineNo, "a value is neither a string nor a typed value");
     const std::u16string_view type = data.substr(0, colon);
     const std::u16string_view rest = data.substr(colon + 1);
+    unsigned long number = 0;
     if (type == u"dword") {
-      if (rest.size() != 8 || !IsHexList(rest) || rest.find_first_of(u", ") != std::u16string_view::npos) {
+      if (rest.size() != 8 ||
+          std::any_of(rest.begin(), rest.end(), [](char16_t c) { return HexDigit(c) < 0; }))
         Fail(lineNo, "a dword value needs eight hex digits");
-      }
-    } else if (type == u"hex" || (type.size() > 5 && type.substr(0, 4) == u"hex(" && type.back() == u')' &&
-                                  IsHexList(type.substr(4, type.size() - 5)))) {
-      if (!IsHexList(rest)) Fail(lineNo, "a hex value holds other characters than hex bytes");
-      if (type == u"hex(1)") return DecodeString(rest, lineNo);
+    } else if (HexType(type, number)) {
+      std::vector<uint8_t> bytes;
+      if (!HexBytes(rest, bytes)) Fail(lineNo, "a hex value is not a list of two-digit hex bytes");
+      if (number == 1) return DecodeString(bytes, lineNo);
     } else {
       Fail(lineNo, "unknown value type");
     }
@@ -165,17 +209,8 @@ class Parser {
     return value;
   }
 
-  RegistryHive::Value DecodeString(std::u16string_view hex, int lineNo) const {
-    std::vector<int> bytes;
-    std::size_t i = 0;
-    while (i < hex.size()) {
-      while (i < hex.size() && (hex[i] == u' ' || hex[i] == u',')) ++i;
-      if (i >= hex.size()) break;
-      if (i + 1 >= hex.size()) Fail(lineNo, "odd hex digit");
-      auto digit = [](char16_t c) { return c <= u'9' ? c - u'0' : (c | 0x20) - u'a' + 10; };
-      bytes.push_back(digit(hex[i]) * 16 + digit(hex[i + 1]));
-      i += 2;
-    }
+  // A REG_SZ in hex form: UTF-16 LE code units, usually ending in a NUL.
+  RegistryHive::Value DecodeString(const std::vector<uint8_t>& bytes, int lineNo) const {
     if (bytes.size() % 2 != 0) Fail(lineNo, "a string value of an odd number of bytes");
     std::u16string text;
     for (std::size_t b = 0; b < bytes.size(); b += 2)

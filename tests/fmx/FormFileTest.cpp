@@ -143,6 +143,8 @@ TEST_F(FormFileTest, ABrokenFormFileNamesTheSourceLineAndName) {
        "TFORM7(33): Invalid reference actionMissing for Action"},
       {"ReadOnly = True", "ReadOnly = 1", "TFORM7(26): Invalid property value for ReadOnly"},
       {"'first'", "'first", "TFORM7(28): Unterminated string"},
+      {"'first'", "#65536", "TFORM7(28): Character code out of range"},
+      {"'first'", "#5999999999999999999999999999999", "TFORM7(28): Character code out of range"},
   };
   for (const Case& c : cases) {
     UnicodeString text = Replace(kSample, c.from, c.to);

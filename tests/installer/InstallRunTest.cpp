@@ -1,8 +1,11 @@
 #include "installer/Unit6.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +20,7 @@
 #include "fmx/TApplication.h"
 #include "fmx/TTimer.h"
 #include "installer/SetupSettings.h"
+#include "installer/Unit7.h"
 #include "pack/tzkbutton_class.h"
 #include "pack/tzklabel_class.h"
 #include "pack/tzkmemo_class.h"
@@ -222,6 +226,82 @@ TEST_F(InstallRun, AFailingShortcutEndsWithTheKindInTheMessageBothRecordsAndCode
   install.push_back("REGKEYHOME=meonly;Software\\Kelvory");
   EXPECT_EQ(RecordLines(Host(dir_ + "\\kelvory.dat")), install);
   EXPECT_TRUE(std::filesystem::exists(Host(dir_ + "\\uninstall.exe")));
+}
+
+// Runs the page without shortcut items as the user would: writes each log line, presses Next as soon as it
+// can be pressed, and reports the finish page if one opens.
+void RunPageAndPressNext() {
+  SetupSettings->SetDesktopShortcut(false);
+  SetupSettings->SetStartMenuShortcut(false);
+  auto* page = new TForm7(nullptr);
+  dynamic_cast<TStringList*>(page->MemoLog->Lines())->OnChange = [](TStrings* lines) {
+    if (lines->Count() > 0) fprintf(stderr, "LOG:%s\n", lines->Get(lines->Count() - 1).ToUtf8().c_str());
+  };
+  EveryMs(5, [page] {
+    for (int i = 0; i < page->ComponentCount(); ++i) {
+      if (auto* finish = dynamic_cast<TForm8*>(page->Components(i))) {
+        fprintf(stderr, "FINISH:%s\n", finish->LabelTitle->Text().ToUtf8().c_str());
+        crt::exit(9);
+      }
+    }
+  });
+  auto pressed = std::make_shared<bool>(false);
+  EveryMs(5, [page, pressed] {
+    if (*pressed || !page->actionNext->Enabled()) return;
+    *pressed = true;
+    page->actionNext->Execute();
+  });
+  AnswerDialogs(page);
+  page->ShowModal();
+  crt::exit(9);
+}
+
+// Every write past 64 KiB fails, as on a full disk: the executable cannot be written while the small record
+// files still can.
+void RunPageOnAFullDisk() {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  limit.rlim_cur = limit.rlim_max = 64 * 1024;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  RunPageAndPressNext();
+}
+
+TEST_F(InstallRun, AWriteThatFailsEndsTheRunAsAFailureAndNeverAtTheFinishPage) {
+  ShareMachineWithDeathTests();
+  EXPECT_EXIT(RunPageOnAFullDisk(), testing::ExitedWithCode(255),
+              "LOG:Cannot create file \"[^\"]*\\\\kelvory\\.exe\"\\. File too large\n"
+              "LOG:This process ends with errors\n.*"
+              "DIALOG:Kelvory\\|Code:RESOURCE, error run installer for install Kelvory\n");
+
+  // The records say that nothing was installed, and nothing is left beside them.
+  EXPECT_EQ(RecordLines(Host(dir_ + "\\uninstall.dat")), [this] {
+    std::vector<std::string> lines = Head();
+    Append(lines, Tail());
+    return lines;
+  }());
+  std::vector<std::string> install = Head();
+  install.push_back("REGKEYHOME=meonly;Software\\Kelvory");
+  EXPECT_EQ(RecordLines(Host(dir_ + "\\kelvory.dat")), install);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(Host(dir_)))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"kelvory.dat", "uninstall.dat"}));
+}
+
+// Every item succeeds, but a folder stands where the uninstall record goes: the run fails with the
+// platform's text in the box, and the install record is still written.
+TEST_F(InstallRun, ARecordThatCannotBeWrittenFailsTheRunWithItsText) {
+  std::filesystem::create_directories(Host(dir_ + "\\uninstall.dat"));
+  ShareMachineWithDeathTests();
+  EXPECT_EXIT(RunPageAndPressNext(), testing::ExitedWithCode(255),
+              "LOG:This process ends with errors\n.*DIALOG:Kelvory\\|Cannot create file "
+              "\"[^\"]*\\\\uninstall\\.dat\"\\. Access is denied\n");
+  EXPECT_TRUE(std::filesystem::is_directory(Host(dir_ + "\\uninstall.dat")));
+  std::vector<std::string> install = Head();
+  install.push_back("REGKEYHOME=meonly;Software\\Kelvory");
+  EXPECT_EQ(RecordLines(Host(dir_ + "\\kelvory.dat")), install);
+  EXPECT_EQ(ReadHostFile(Host(dir_ + "\\uninstall.exe")), Embedded("RESOURCE_4"));
 }
 
 TEST_F(InstallRun, ADestinationWhoseParentIsMissingEndsBeforeAnythingIsWritten) {

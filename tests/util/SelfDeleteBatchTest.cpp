@@ -194,6 +194,21 @@ TEST_F(SelfDeleteBatch, TheBatchDeletesTheProgramItsFilesAndFoldersAndItself) {
   EXPECT_EQ(ReadHostText(driveC_ / "Keep" / "keep.txt"), "z");
 }
 
+// Inside the batch's double quotes an ampersand is part of the name, not the start of another command.
+TEST_F(SelfDeleteBatch, PathsWithAnAmpersandAreDeleted) {
+  const fs::path program = InstallProbe(driveC_ / "R&D");
+  InstallInterpreter();
+  WriteHostText(driveC_ / "R&D" / "a.txt", "x");
+  WriteHostText(driveC_ / "R&D" / "Tom & Jerry" / "b.txt", "y");
+  const Outcome outcome =
+      Run(program, {"all", "C:\\R&D\\prog.exe", "C:\\R&D\\a.txt", "--", "C:\\R&D\\Tom & Jerry"});
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+  EXPECT_TRUE(GoneWithin(program, 10s));
+  EXPECT_TRUE(GoneWithin(driveC_ / "R&D" / "a.txt", 10s));
+  EXPECT_TRUE(GoneWithin(driveC_ / "R&D" / "Tom & Jerry", 10s));
+  EXPECT_TRUE(GoneWithin(driveC_ / "R&D" / "selfbat.bat", 10s));
+}
+
 // The batch keeps waiting while a listed path still exists (here a folder, which del leaves alone), and
 // finishes once it is gone.
 TEST_F(SelfDeleteBatch, TheBatchWaitsUntilEveryFileIsGone) {

@@ -79,10 +79,40 @@ TEST(WildcardMatching, WholeNamesMatchTheirMasks) {
       {"\xF0\x9F\x98\x80.png", "*.png", true, true},
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", true, true},
       {"line\nbreak", "*", true, false},
+      // A line break at the very end is part of the text, not of the end.
+      {"a.txt\n", "*.txt", true, false},
+      {"a.txt\n", "*.TXT", false, false},
+      {"\n", "", true, false},
+      {"name\n", "name.*", true, false},
+      {"x\n", "?x", true, false},
+      {"a.txt\n", "*.txt?", true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " against " + c.mask + (c.caseSensitive ? "" : " ignoring case"));
     EXPECT_EQ(WildcardMatch(c.text, c.mask, c.caseSensitive), c.matches);
+  }
+}
+
+// Each star multiplies the ways a backtracking engine tries: these masks make PCRE give up, and the
+// answer must not depend on that.
+TEST(WildcardMatching, MasksOfManyStarsStillGetAnAnswer) {
+  const std::string as(300, 'a');
+  const struct {
+    std::string text;
+    const char* mask;
+    bool caseSensitive;
+    bool matches;
+  } cases[] = {
+      {as, "*a*a*a*a*a*a*a*a*a*a*b", true, false},
+      {as + "b", "*a*a*a*a*a*a*a*a*a*a*b", true, true},
+      {as + "B", "*a*a*a*a*a*a*a*a*a*a*b", false, true},
+      {as, "a********************************************************************c", true, false},
+      {as + ".txt", "*a*a*a*a*a*a*a*a*a*a*.txt", true, true},
+      {as + "\nb", "*a*a*a*a*a*a*a*a*a*a*b", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    EXPECT_EQ(WildcardMatch(UnicodeString(c.text), c.mask, c.caseSensitive), c.matches);
   }
 }
 

@@ -1,7 +1,6 @@
-// The emulated machine's command interpreter (its cmd.exe): "/c" followed by a batch file. It runs the
-// batch commands the system's own batch files use, against the drive map: @echo off, labels and goto,
-// "if exist", cd, del, rmdir and ping to the local host as a pause. Any other command is reported as
-// unknown, as the real interpreter reports a command it cannot find, and the batch goes on.
+// The emulated machine's command interpreter (its cmd.exe): "/c" followed by a batch file. The batch is
+// read and run by BatchScript; here its commands act on the drive map: "if exist", cd, del and rmdir, and
+// ping to the local host as a pause.
 
 #include <chrono>
 #include <cstdio>
@@ -9,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -18,6 +16,7 @@
 #include "system/TEncoding.h"
 #include "system/UnicodeString.h"
 #include "winapi/DriveMap.h"
+#include "winapi/programs/BatchScript.h"
 
 namespace fs = std::filesystem;
 
@@ -39,29 +38,6 @@ std::string Utf8(std::u16string_view s) {
   return UnicodeString(std::u16string(s)).ToUtf8();
 }
 
-// Blank-separated words; double quotes group and are removed; ">" starts a redirection word.
-std::vector<std::u16string> Words(std::u16string_view line) {
-  std::vector<std::u16string> words;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == u' ' || line[i] == u'\t')) ++i;
-    if (i >= line.size()) break;
-    std::u16string word;
-    bool quoted = false;
-    if (line[i] == u'>') word += line[i++];
-    while (i < line.size() && (quoted || (line[i] != u' ' && line[i] != u'\t' && line[i] != u'>'))) {
-      if (line[i] == u'"') {
-        quoted = !quoted;
-      } else {
-        word += line[i];
-      }
-      ++i;
-    }
-    words.push_back(word);
-  }
-  return words;
-}
-
 std::optional<fs::path> Host(const std::u16string& windowsPath) {
   return HostPathOf(UnicodeString(windowsPath));
 }
@@ -72,81 +48,19 @@ wchar_t DriveOf(const UnicodeString& windowsPath) {
   return L'c';
 }
 
-class Batch {
+// The batch's commands acted out on the drive map, with the real interpreter's messages.
+class DriveHost : public BatchHost {
  public:
-  explicit Batch(std::vector<std::u16string> lines) : lines_(std::move(lines)) {
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-      const std::u16string_view l = Trimmed(lines_[i]);
-      if (l.starts_with(u':'))
-        labels_.emplace(Lower(Words(l.substr(1)).empty() ? u"" : Words(l.substr(1))[0]), i);
-    }
-  }
+  void Say(const std::string& text) override { ::Say(text); }
 
-  int Run() {
-    while (next_ < lines_.size() && !ended_) Execute(Trimmed(lines_[next_++]));
-    return 0;
-  }
-
- private:
-  static std::u16string_view Trimmed(std::u16string_view l) {
-    while (!l.empty() && (l.front() == u' ' || l.front() == u'\t')) l.remove_prefix(1);
-    while (!l.empty() && (l.back() == u' ' || l.back() == u'\t')) l.remove_suffix(1);
-    return l;
-  }
-
-  void Execute(std::u16string_view line) {
-    if (line.starts_with(u'@')) line.remove_prefix(1);
-    if (line.empty() || line.starts_with(u':')) return;
-    if (line.find(u'%') != std::u16string_view::npos || line.find(u'|') != std::u16string_view::npos ||
-        line.find(u'&') != std::u16string_view::npos) {
-      Say("This interpreter does not expand variables or join commands: " + Utf8(line));
-      return;
-    }
-    Command(Words(line));
-  }
-
-  void Command(std::vector<std::u16string> words) {
-    if (words.empty()) return;
-    // A redirection to NUL only silences the command; this interpreter writes nothing but errors.
-    if (words.size() >= 2 && words[words.size() - 2] == u">" && Lower(words.back()) == u"nul") {
-      words.resize(words.size() - 2);
-    } else if (!words.empty() && Lower(words.back()) == u">nul") {
-      words.pop_back();
-    }
-    const std::u16string name = Lower(words[0]);
-    const std::vector<std::u16string> args(words.begin() + 1, words.end());
-    if (name == u"echo" && args.size() == 1 && (Lower(args[0]) == u"off" || Lower(args[0]) == u"on")) return;
-    if (name == u"goto" && args.size() == 1) return Goto(args[0]);
-    if (name == u"if" && args.size() >= 3 && Lower(args[0]) == u"exist") return IfExist(args);
-    if ((name == u"cd" || name == u"chdir") && args.size() == 1) return ChangeFolder(args[0]);
-    if ((name == u"del" || name == u"erase") && !args.empty()) return Delete(args);
-    if ((name == u"rmdir" || name == u"rd") && !args.empty()) return RemoveFolder(args);
-    if (name == u"ping" && !args.empty()) return Ping(args);
-    Say("'" + Utf8(words[0]) +
-        "' is not recognized as an internal or external command,\n"
-        "operable program or batch file.");
-  }
-
-  void Goto(const std::u16string& label) {
-    std::u16string l = Lower(label);
-    if (l.starts_with(u':')) l.erase(0, 1);
-    const auto found = labels_.find(l);
-    if (found == labels_.end()) {
-      Say("The system cannot find the batch label specified - " + Utf8(label));
-      ended_ = true;
-      return;
-    }
-    next_ = found->second + 1;
-  }
-
-  void IfExist(const std::vector<std::u16string>& args) {
-    const auto host = Host(args[1]);
+  bool Exists(const std::u16string& path) override {
+    const auto host = Host(path);
     std::error_code ec;
-    if (host && fs::exists(*host, ec)) Command(std::vector<std::u16string>(args.begin() + 2, args.end()));
+    return host && fs::exists(*host, ec);
   }
 
   // As the real interpreter: cd into another drive sets that drive's folder and keeps the current one.
-  void ChangeFolder(const std::u16string& folder) {
+  void ChangeFolder(const std::u16string& folder) override {
     const auto host = Host(folder);
     std::error_code ec;
     if (!host || !fs::is_directory(*host, ec)) {
@@ -159,17 +73,7 @@ class Batch {
     if (ec) Say("The system cannot find the path specified.");
   }
 
-  static bool IsSwitch(const std::u16string& arg) { return arg.size() == 2 && arg[0] == u'/'; }
-
-  static bool IsDriveRoot(const fs::path& host) {
-    std::error_code ec;
-    const fs::path canonical = fs::weakly_canonical(host, ec);
-    if (ec || canonical == canonical.root_path()) return true;
-    const auto driveC = HostPathOf(UnicodeString("C:\\"));
-    return driveC && fs::equivalent(canonical, *driveC, ec);
-  }
-
-  void Delete(const std::vector<std::u16string>& args) {
+  void Delete(const std::vector<std::u16string>& args) override {
     for (const std::u16string& arg : args) {
       if (IsSwitch(arg)) continue;
       if (arg.find_first_of(u"*?") != std::u16string::npos) {
@@ -190,7 +94,7 @@ class Batch {
     }
   }
 
-  void RemoveFolder(const std::vector<std::u16string>& args) {
+  void RemoveFolder(const std::vector<std::u16string>& args) override {
     bool tree = false;
     for (const std::u16string& arg : args) {
       if (Lower(arg) == u"/s") tree = true;
@@ -216,40 +120,19 @@ class Batch {
     }
   }
 
-  // Echo requests to the local host one second apart: a pause of count - 1 seconds.
-  void Ping(const std::vector<std::u16string>& args) {
-    const std::u16string host = Lower(args[0]);
-    if (host != u"127.0.0.1" && host != u"localhost") {
-      Say("This interpreter pings only the local host: " + Utf8(args[0]));
-      return;
-    }
-    long count = 4;
-    for (std::size_t i = 1; i + 1 < args.size(); ++i) {
-      if (Lower(args[i]) == u"-n") count = std::strtol(Utf8(args[i + 1]).c_str(), nullptr, 10);
-    }
-    if (count > 1) std::this_thread::sleep_for(std::chrono::seconds(count - 1));
-  }
+  void Pause(long seconds) override { std::this_thread::sleep_for(std::chrono::seconds(seconds)); }
 
-  std::vector<std::u16string> lines_;
-  std::map<std::u16string, std::size_t> labels_;
-  std::size_t next_ = 0;
-  bool ended_ = false;
+ private:
+  static bool IsSwitch(const std::u16string& arg) { return arg.size() == 2 && arg[0] == u'/'; }
+
+  static bool IsDriveRoot(const fs::path& host) {
+    std::error_code ec;
+    const fs::path canonical = fs::weakly_canonical(host, ec);
+    if (ec || canonical == canonical.root_path()) return true;
+    const auto driveC = HostPathOf(UnicodeString("C:\\"));
+    return driveC && fs::equivalent(canonical, *driveC, ec);
+  }
 };
-
-std::vector<std::u16string> Lines(const UnicodeString& text) {
-  std::vector<std::u16string> lines;
-  std::u16string current;
-  for (char16_t c : text.View()) {
-    if (c == u'\n') {
-      lines.push_back(current);
-      current.clear();
-    } else if (c != u'\r') {
-      current += c;
-    }
-  }
-  if (!current.empty()) lines.push_back(current);
-  return lines;
-}
 
 bool IsBatchName(const std::u16string& name) {
   const std::u16string lower = Lower(name);
@@ -280,5 +163,9 @@ int main(int argc, char** argv) {
   }
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   in.close();
-  return Batch(Lines(TEncoding::ANSI->GetString(bytes))).Run();
+  DriveHost drive;
+  BatchScript batch(BatchLines(TEncoding::ANSI->GetString(bytes).View()), drive);
+  while (batch.Step()) {
+  }
+  return 0;
 }
