@@ -36,7 +36,7 @@ class InstallRun : public RunTestMachine {
   void SetUp() override {
     RunTestMachine::SetUp();
     dir_ = SetupSettings->GetInstallDirectory().ToUtf8();
-    local_ = GetEnvironmentValue("LOCALAPPDATA").ToUtf8();
+    local_ = Utf16ToUtf8(GetEnvironmentValue(u"LOCALAPPDATA"));
     desktop_ = SetupSettings->GetUserDesktopDir().ToUtf8();
     programs_ = SetupSettings->GetUserProgramsDir().ToUtf8();
   }

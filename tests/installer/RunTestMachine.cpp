@@ -93,7 +93,7 @@ std::vector<uint8_t> FileBytes(const std::filesystem::path& file) {
 }
 
 std::vector<uint8_t> Embedded(const char* name) {
-  auto data = FindResourceData(name, RT_RCDATA);
+  auto data = FindResourceData(UnicodeString(name), RT_RCDATA);
   return data ? std::vector<uint8_t>(data->begin(), data->end()) : std::vector<uint8_t>();
 }
 

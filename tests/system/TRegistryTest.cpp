@@ -99,9 +99,9 @@ TEST(Registry, KeyAndValueNamesIgnoreCaseAndKeepTheirFirstSpelling) {
   reg.WriteString("VERSION", "2.0");
   EXPECT_EQ(reg.ReadString("version"), UnicodeString("2.0"));
   EXPECT_TRUE(reg.KeyExists("\\software\\KELVORY"));
-  const RegistryHive hive = RegistryHive::Load(Hkcu(root), "HKEY_CURRENT_USER");
+  const RegistryHive hive = RegistryHive::Load(Hkcu(root), u"HKEY_CURRENT_USER");
   ASSERT_EQ(hive.Keys().size(), 2u);
-  const RegistryHive::Key* k = hive.FindKey("SOFTWARE\\KELVORY");
+  const RegistryHive::Key* k = hive.FindKey(u"SOFTWARE\\KELVORY");
   ASSERT_NE(k, nullptr);
   EXPECT_EQ(k->path, UnicodeString("Software\\Kelvory"));
   ASSERT_EQ(k->values.size(), 1u);
@@ -163,15 +163,14 @@ TEST(Registry, KeyPathsAreCheckedAsWindowsChecksThem) {
   }
   TRegistry reg;
   EXPECT_TRUE(reg.KeyExists("\\Software\\..\\..\\..\\etc"));
-  // Only the hive and its lock file were written.
+  // Only the hive was written: the lock leaves nothing beside it.
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::recursive_directory_iterator(root.Root())) {
     if (e.path().string().find("/drive_c") == std::string::npos)
       names.push_back(e.path().filename().string());
   }
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"HKEY_CURRENT_USER.reg", "HKEY_CURRENT_USER.reg.lock", "registry"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"HKEY_CURRENT_USER.reg", "registry"}));
 }
 
 TEST(Registry, ACorruptedHiveRaisesNamingFileAndLineAndIsLeftUnchanged) {
@@ -222,8 +221,8 @@ TEST(Registry, ValuesOfOtherTypesAndContinuedLinesSurviveARewrite) {
   EXPECT_EQ(reg.ReadString("Text"), UnicodeString("A\r\nB"));
   EXPECT_THROW(reg.ReadString("Count"), ERegistryException);
   reg.WriteString("New", "v");
-  const RegistryHive hive = RegistryHive::Load(Hkcu(root), "HKEY_CURRENT_USER");
-  const RegistryHive::Key* k = hive.FindKey("Software\\Other");
+  const RegistryHive hive = RegistryHive::Load(Hkcu(root), u"HKEY_CURRENT_USER");
+  const RegistryHive::Key* k = hive.FindKey(u"Software\\Other");
   ASSERT_NE(k, nullptr);
   ASSERT_EQ(k->values.size(), 4u);
   EXPECT_EQ(k->values[0].data, UnicodeString("dword:0000002a"));
