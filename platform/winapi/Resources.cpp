@@ -1,5 +1,6 @@
 #include "winapi/Resources.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -102,6 +103,9 @@ BOOL SaveResourceData(std::span<const std::uint8_t> data, LPCWSTR fileName) {
     while (p < end) {
       const std::size_t n = std::min<std::size_t>(kChunk, static_cast<std::size_t>(end - p));
       if (const int failed = WriteAll(fd, p, n)) return failed;
+      // The disk starts on each chunk while the next is copied, so the flush at the end waits only for
+      // the last one.
+      ::sync_file_range(fd, p - data.data(), static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
       if (release) ReleasePages(p, p + n);
       p += n;
     }
