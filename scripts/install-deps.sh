@@ -5,7 +5,7 @@ packages=(
   cmake ninja-build pkg-config g++ git
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libpcre3-dev qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2
-  liblnk-utils xvfb xauth xdotool x11-utils imagemagick xdg-utils pkexec libx11-dev
+  ccache liblnk-utils xvfb xauth xdotool x11-utils imagemagick xdg-utils pkexec libx11-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -15,6 +15,7 @@
 #include <map>
 #include <thread>
 
+#include "support/HostFiles.h"
 #include "support/MachineFiles.h"
 
 namespace fs = std::filesystem;
@@ -37,9 +38,7 @@ void WizardE2e::SetUp() {
   // Processes that the setup program starts in sessions of their own become our children when their
   // parent ends, so TearDown can reap them and a test can read their exit codes.
   prctl(PR_SET_CHILD_SUBREAPER, 1);
-  char pattern[] = "/tmp/kv-e2e-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  temp_ = pattern;
+  temp_ = folder_.Host();
   root_ = temp_ / "machine";
   for (const char* dir : {"machine", "home", "xdg-data", "xdg-config", "xdg-cache", "runtime"})
     fs::create_directories(temp_ / dir);
@@ -64,10 +63,8 @@ void WizardE2e::TearDown() {
     if (r < 0 || std::chrono::steady_clock::now() >= deadline) break;
     if (r == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  if (!HasFailure() && !temp_.empty()) {
-    std::error_code ec;
-    fs::remove_all(temp_, ec);
-  } else if (!temp_.empty()) {
+  if (HasFailure()) {
+    folder_.Keep();
     std::cout << "kept the run's folder for inspection: " << temp_ << "\n";
   }
 }
@@ -84,8 +81,7 @@ void WizardE2e::EndStrayProcesses() {
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
         const pid_t pid = std::stoi(name);
         if (pid == getpid()) continue;
-        std::ifstream in("/proc/" + name + "/environ", std::ios::binary);
-        const std::string env((std::istreambuf_iterator<char>(in)), {});
+        const std::string env = ReadHostText("/proc/" + name + "/environ");
         size_t start = 0;
         while (start < env.size()) {
           size_t end = env.find('\0', start);
@@ -250,8 +246,7 @@ std::string WizardE2e::Diagnostics() {
         text += " [" + std::string(caption) + " role " + x_->Role(w) + "]";
     }
   }
-  std::ifstream in(temp_ / "setup.log");
-  std::string log((std::istreambuf_iterator<char>(in)), {});
+  std::string log = ReadHostText(temp_ / "setup.log");
   if (log.size() > 4000) log = "..." + log.substr(log.size() - 4000);
   return text + "\nsetup program output:\n" + log;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/HostProcess.h"
+#include "support/TempFolder.h"
 #include "support/XDriver.h"
 #include "support/XvfbServer.h"
 
@@ -70,6 +71,7 @@ class WizardE2e : public testing::Test {
   // The setup program's output and the visible windows, for failure messages.
   std::string Diagnostics();
 
+  TempFolder folder_;
   std::filesystem::path temp_;
   std::filesystem::path root_;
   std::unique_ptr<XvfbServer> xvfb_;

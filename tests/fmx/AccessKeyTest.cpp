@@ -3,20 +3,20 @@
 #include <QTest>
 #include <string>
 
-#include "FmxFixture.h"
 #include "fmx/TButton.h"
 #include "fmx/TCheckBox.h"
 #include "fmx/TForm.h"
 #include "fmx/TRadioButton.h"
 #include "fmx/private/FmxPrivate.h"
+#include "support/GuiTest.h"
 
 namespace {
 
 // A shown form with one control of each kind that takes an access key.
-class AccessKeyTest : public FmxTest {
+class AccessKeyTest : public GuiTest {
  protected:
   void SetUp() override {
-    FmxTest::SetUp();
+    GuiTest::SetUp();
     form_ = TForm::CreateNew(nullptr);
     button_ = new TButton(form_);
     button_->SetParent(form_);
@@ -30,7 +30,7 @@ class AccessKeyTest : public FmxTest {
   }
   void TearDown() override {
     delete form_;
-    FmxTest::TearDown();
+    GuiTest::TearDown();
   }
   void ShowAndActivate() {
     form_->Show();

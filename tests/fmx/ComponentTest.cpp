@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "FmxFixture.h"
 #include "fmx/TComponent.h"
+#include "support/GuiTest.h"
 #include "system/Exception.h"
 
 namespace {

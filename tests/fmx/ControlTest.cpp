@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "FmxFixture.h"
 #include "fmx/TAction.h"
 #include "fmx/TActionList.h"
 #include "fmx/TBitmap.h"
@@ -21,9 +20,10 @@
 #include "fmx/TTreeView.h"
 #include "fmx/TTreeViewItem.h"
 #include "fmx/private/FmxPrivate.h"
+#include "support/GuiTest.h"
 #include "system/TStrings.h"
 
-using ControlTest = FmxTest;
+using ControlTest = GuiTest;
 
 TEST_F(ControlTest, RadioButtonsOfOneGroupAndParentAreExclusive) {
   TForm form(nullptr);

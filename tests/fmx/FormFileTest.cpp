@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "FmxFixture.h"
 #include "fmx/TAction.h"
 #include "fmx/TActionList.h"
 #include "fmx/TButton.h"
@@ -10,6 +9,7 @@
 #include "fmx/TLabel.h"
 #include "fmx/TMemo.h"
 #include "fmx/TPanel.h"
+#include "support/GuiTest.h"
 #include "system/Exception.h"
 #include "system/TStrings.h"
 
@@ -97,7 +97,7 @@ UnicodeString Replace(const char* text, const std::string& from, const std::stri
 
 }  // namespace
 
-using FormFileTest = FmxTest;
+using FormFileTest = GuiTest;
 
 TEST_F(FormFileTest, ReadsComponentsPropertiesEventsAndFields) {
   TSampleForm::StaticClassInfo();

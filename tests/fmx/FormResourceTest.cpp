@@ -3,12 +3,12 @@
 #include <QTest>
 #include <QWidget>
 
-#include "FmxFixture.h"
 #include "fmx/TButton.h"
 #include "fmx/TClassBuilder.h"
 #include "fmx/TForm.h"
 #include "fmx/TLabel.h"
 #include "fmx/private/FmxPrivate.h"
+#include "support/GuiTest.h"
 #include "system/Exception.h"
 
 namespace {
@@ -48,7 +48,7 @@ class TNoResourceForm : public TForm {
 
 }  // namespace
 
-using FormResourceTest = FmxTest;
+using FormResourceTest = GuiTest;
 
 TEST_F(FormResourceTest, TheEmbeddedFormFileBuildsTheFormAndRunsOnCreate) {
   auto* form = new TFmxTestForm(nullptr);

@@ -5,14 +5,16 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "FmxFixture.h"
 #include "GuiHelpers.h"
+#include "fmx/TApplication.h"
 #include "fmx/TButton.h"
 #include "fmx/TForm.h"
 #include "fmx/TTimer.h"
 #include "fmx/private/FmxPrivate.h"
+#include "support/GuiTest.h"
+#include "system/Exception.h"
 
-using FormTest = FmxTest;
+using FormTest = GuiTest;
 
 namespace {
 

@@ -4,11 +4,12 @@
 #include <QPushButton>
 #include <stdexcept>
 
-#include "FmxFixture.h"
 #include "GuiHelpers.h"
+#include "fmx/TApplication.h"
 #include "fmx/TButton.h"
 #include "fmx/TForm.h"
 #include "fmx/private/FmxPrivate.h"
+#include "support/GuiTest.h"
 #include "system/Exception.h"
 
 namespace {
@@ -31,12 +32,12 @@ void ReadAndCloseNextBox(TSeenBox& seen) {
   });
 }
 
-class ApplicationTest : public FmxTest {
+class ApplicationTest : public GuiTest {
  protected:
   void TearDown() override {
     Application->OnException = nullptr;
     Application->SetTitle("");
-    FmxTest::TearDown();
+    GuiTest::TearDown();
   }
 };
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <QBuffer>
 #include <QImage>
 #include <filesystem>
 #include <fstream>
 
-#include "FmxFixture.h"
 #include "fmx/TBitmap.h"
+#include "support/GuiTest.h"
+#include "support/TempFolder.h"
 #include "system/Exception.h"
 #include "system/TMemoryStream.h"
 #include "winapi/DriveMap.h"
@@ -40,24 +40,14 @@ void ExpectSample(const TBitmap& bitmap) {
   EXPECT_EQ(bitmap.Pixel(1, 0), 0xFFFFFFFFu);
 }
 
-class BitmapTest : public FmxTest {
+class BitmapTest : public GuiTest {
  protected:
-  void SetUp() override {
-    FmxTest::SetUp();
-    char pattern[] = "/tmp/kv-fmx-bitmap-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-    FmxTest::TearDown();
-  }
   UnicodeString WriteFile(const char* name, const QByteArray& bytes) {
     std::ofstream(dir_ / name, std::ios::binary).write(bytes.constData(), bytes.size());
-    return WindowsPathOf(dir_ / name);
+    return folder_.Windows(name);
   }
-  fs::path dir_;
+  TempFolder folder_;
+  const fs::path dir_ = folder_.Host();
 };
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -7,9 +6,11 @@
 #include <filesystem>
 #include <string>
 
-#include "FmxFixture.h"
 #include "GuiHelpers.h"
+#include "fmx/TApplication.h"
 #include "fmx/TDialogServiceSync.h"
+#include "support/GuiTest.h"
+#include "support/TempMachine.h"
 #include "winapi/DriveMap.h"
 
 namespace fs = std::filesystem;
@@ -17,34 +18,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // A private emulated machine: SETUP_ROOT points to a fresh folder for the test.
-class DialogServiceTest : public FmxTest {
+class DialogServiceTest : public GuiTest {
  protected:
-  void SetUp() override {
-    FmxTest::SetUp();
-    char pattern[] = "/tmp/kv-fmx-dialog-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    const char* old = getenv("SETUP_ROOT");
-    hadRoot_ = old != nullptr;
-    if (hadRoot_) oldRoot_ = old;
-    setenv("SETUP_ROOT", root_.c_str(), 1);
-  }
-  void TearDown() override {
-    if (hadRoot_) {
-      setenv("SETUP_ROOT", oldRoot_.c_str(), 1);
-    } else {
-      unsetenv("SETUP_ROOT");
-    }
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-    FmxTest::TearDown();
-  }
-
-  fs::path root_;
-
- private:
-  std::string oldRoot_;
-  bool hadRoot_ = false;
+  TempMachine machine_;
+  const fs::path root_ = machine_.Root();
 };
 
 QString HostText(const fs::path& path) {

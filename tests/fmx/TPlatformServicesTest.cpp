@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "FmxFixture.h"
 #include "fmx/TPlatformServices.h"
+#include "support/GuiTest.h"
 
-using PlatformServicesTest = FmxTest;
+using PlatformServicesTest = GuiTest;
 
 TEST_F(PlatformServicesTest, ClipboardGivesBackTheTextSetLast) {
   IFMXClipboardService* clipboard = nullptr;

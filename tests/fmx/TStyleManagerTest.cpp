@@ -4,23 +4,23 @@
 #include <set>
 #include <string>
 
-#include "FmxFixture.h"
 #include "fmx/TButton.h"
 #include "fmx/TEdit.h"
 #include "fmx/TForm.h"
 #include "fmx/TStyleManager.h"
 #include "fmx/private/FmxPrivate.h"
+#include "support/GuiTest.h"
 #include "system/Exception.h"
 
 namespace {
 
 const char* const kStyles[] = {"WIN7STYLE", "WIN8STYLE", "WIN10STYLE", "WIN11STYLE"};
 
-class StyleManagerTest : public FmxTest {
+class StyleManagerTest : public GuiTest {
  protected:
   void TearDown() override {
     TStyleManager::SetStyle("WIN10STYLE");
-    FmxTest::TearDown();
+    GuiTest::TearDown();
   }
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QImage>
@@ -7,7 +8,6 @@
 #include <QRadioButton>
 #include <string>
 
-#include "FmxFixture.h"
 #include "fmx/TBitmap.h"
 #include "fmx/TButton.h"
 #include "fmx/TCheckBox.h"
@@ -19,10 +19,11 @@
 #include "fmx/private/FmxPrivate.h"
 #include "fmx/private/TAlignedPushButton.h"
 #include "fmx/private/TWrappingCheckBox.h"
+#include "support/GuiTest.h"
 
 namespace {
 
-class TextSettingsTest : public FmxTest {};
+class TextSettingsTest : public GuiTest {};
 
 TForm* LoadForm(const char* text) {
   TForm* form = TForm::CreateNew(nullptr);

@@ -23,6 +23,7 @@
 #include "pack/tzkpanel_class.h"
 #include "pack/tzkprogressbar_class.h"
 #include "pack/tzktimer_class.h"
+#include "support/HostFiles.h"
 #include "support/MachineFiles.h"
 #include "system/TRegistry.h"
 #include "system/TStrings.h"
@@ -39,6 +40,10 @@ class InstallRun : public RunTestMachine {
     local_ = Utf16ToUtf8(GetEnvironmentValue(u"LOCALAPPDATA"));
     desktop_ = SetupSettings->GetUserDesktopDir().ToUtf8();
     programs_ = SetupSettings->GetUserProgramsDir().ToUtf8();
+  }
+  void TearDown() override {
+    page_.reset();
+    RunTestMachine::TearDown();
   }
 
   // Shows the page as the wizard does, without a modal loop of its own, and lets its timer start the run;
@@ -102,10 +107,10 @@ TEST_F(InstallRun, WithoutShortcutsWritesThePayloadsAndBothRecords) {
   EXPECT_EQ(page_->pBar->Max(), 4);
   EXPECT_EQ(page_->pBar->Value(), 4);
 
-  EXPECT_EQ(FileBytes(Host(dir_ + "\\kelvory.exe")), Embedded("RESOURCE_1"));
-  EXPECT_EQ(FileBytes(Host(local_ + "\\Kelvory\\kelvory.ini")), Embedded("RESOURCE_2"));
-  EXPECT_EQ(FileBytes(Host(dir_ + "\\kelvory.chm")), Embedded("RESOURCE_3"));
-  EXPECT_EQ(FileBytes(Host(dir_ + "\\uninstall.exe")), Embedded("RESOURCE_4"));
+  EXPECT_EQ(ReadHostFile(Host(dir_ + "\\kelvory.exe")), Embedded("RESOURCE_1"));
+  EXPECT_EQ(ReadHostFile(Host(local_ + "\\Kelvory\\kelvory.ini")), Embedded("RESOURCE_2"));
+  EXPECT_EQ(ReadHostFile(Host(dir_ + "\\kelvory.chm")), Embedded("RESOURCE_3"));
+  EXPECT_EQ(ReadHostFile(Host(dir_ + "\\uninstall.exe")), Embedded("RESOURCE_4"));
   EXPECT_FALSE(Embedded("RESOURCE_1").empty());
   EXPECT_FALSE(std::filesystem::exists(Host(desktop_ + "\\Kelvory.lnk")));
 

@@ -7,7 +7,6 @@
 #include "fmx/TCommonCustomForm.h"
 #include "fmx/TControl.h"
 #include "fmx/TEdit.h"
-#include "fmx/TLabel.h"
 #include "fmx/TTextControl.h"
 #include "fmx/TTimer.h"
 #include "installer/TWizardPage.h"
@@ -71,16 +70,6 @@ TCommonCustomForm* FindForm(const char* className) {
 }
 
 TTimer* AnswerMessageBoxes(TModalResult answer, std::vector<std::string>* seen) {
-  return EveryMs(20, [answer, seen] {
-    for (int i = 0; i < Application->ComponentCount(); ++i) {
-      auto* box = dynamic_cast<TCommonCustomForm*>(Application->Components(i));
-      if (!box || dynamic_cast<TWizardPage*>(box) || !box->IsModal() || box->ModalResult() != mrNone)
-        continue;
-      UnicodeString text;
-      for (int j = 0; j < box->ComponentCount(); ++j)
-        if (auto* label = dynamic_cast<TLabel*>(box->Components(j))) text = label->Text();
-      seen->push_back((box->Caption() + "|" + text).ToUtf8());
-      box->SetModalResult(answer);
-    }
-  });
+  return AnswerBoxes([](TCommonCustomForm* box) { return dynamic_cast<TWizardPage*>(box) != nullptr; },
+                     answer, [seen](const std::string& said) { seen->push_back(said); });
 }

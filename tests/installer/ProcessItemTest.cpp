@@ -11,6 +11,7 @@
 #include "RunTestMachine.h"
 #include "installer/SetupSettings.h"
 #include "pack/tzkmemo_class.h"
+#include "support/HostFiles.h"
 #include "support/MachineFiles.h"
 #include "system/Exception.h"
 #include "system/TRegistry.h"
@@ -69,17 +70,17 @@ TEST_F(ProcessItem, EachKindPerformsItsStepThenAddsOneUninstallLineAndOneLogLine
       {"RESOURCE", &exe, "RESOURCE=C:\\Program Files\\Kelvory\\kelvory.exe",
        "Saving file:C:\\Program Files\\Kelvory\\kelvory.exe",
        [&] {
-         EXPECT_EQ(FileBytes(Host("C:\\Program Files\\Kelvory\\kelvory.exe")), Embedded("RESOURCE_1"));
+         EXPECT_EQ(ReadHostFile(Host("C:\\Program Files\\Kelvory\\kelvory.exe")), Embedded("RESOURCE_1"));
        }},
       {"RESOURCEINI", &ini, "RESOURCEINI=" + local + "\\Kelvory\\kelvory.ini",
        "Saving file:" + local + "\\Kelvory\\kelvory.ini",
-       [&] { EXPECT_EQ(FileBytes(Host(local + "\\Kelvory\\kelvory.ini")), Embedded("RESOURCE_2")); }},
+       [&] { EXPECT_EQ(ReadHostFile(Host(local + "\\Kelvory\\kelvory.ini")), Embedded("RESOURCE_2")); }},
       {"TEXTFILE", &textFile, "TEXTFILE=C:\\Program Files\\Kelvory\\notes.txt",
        "Saving text file:C:\\Program Files\\Kelvory\\notes.txt",
        [&] {
          const std::vector<uint8_t> expected = {0xEF, 0xBB, 0xBF, 'f',  'i',  'r', 's', 't',  0x0D,
                                                 0x0A, 's',  'e',  0xC3, 0xB1, 'o', 'r', 0x0D, 0x0A};
-         EXPECT_EQ(FileBytes(Host("C:\\Program Files\\Kelvory\\notes.txt")), expected);
+         EXPECT_EQ(ReadHostFile(Host("C:\\Program Files\\Kelvory\\notes.txt")), expected);
        }},
       {"LNKFILE", &link, "LNKFILE=" + desktop + "\\Kelvory test.lnk",
        "Shortcut created:" + desktop + "\\Kelvory test.lnk",

@@ -1,10 +1,9 @@
 #include "RunTestMachine.h"
 
 #include <stdio.h>
-#include <stdlib.h>
 
-#include <fstream>
-#include <iterator>
+#include <memory>
+#include <set>
 
 #include "fmx/TApplication.h"
 #include "fmx/TCommonCustomForm.h"
@@ -15,36 +14,19 @@
 #include "util/RecordKey.h"
 #include "util/XorStrings.h"
 #include "winapi/DriveMap.h"
-#include "winapi/Environment.h"
 #include "winapi/Resources.h"
-
-namespace {
-const char* const kSharedRoot = "KV_RUN_TEST_SHARED_ROOT";
-}
 
 void RunTestMachine::SetUp() {
   // The program ends itself through exit; a death test must start it afresh, not fork a Qt process.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  if (const char* shared = getenv(kSharedRoot)) {
-    root_ = shared;
-  } else {
-    ownRoot_.emplace();
-    root_ = ownRoot_->Host();
-  }
-  rootVariable_.emplace("SETUP_ROOT", root_.c_str());
-  ResetEnvironment();
-  Application->Initialize();
+  GuiTest::SetUp();
   SetupSettings = new TSetupSettings();
 }
 
 void RunTestMachine::TearDown() {
-  unsetenv(kSharedRoot);
   delete SetupSettings;
   SetupSettings = nullptr;
-  rootVariable_.reset();
-  ResetEnvironment();
-  std::filesystem::remove_all(root_);
-  ownRoot_.reset();
+  GuiTest::TearDown();
 }
 
 std::filesystem::path RunTestMachine::Host(const std::string& windowsPath) const {
@@ -60,22 +42,28 @@ TTimer* EveryMs(int interval, std::function<void()> action) {
   return timer;
 }
 
-void RunTestMachine::ShareMachineWithDeathTests() {
-  setenv(kSharedRoot, root_.c_str(), 1);
-}
-
-TTimer* AnswerDialogs(TCommonCustomForm* page) {
-  return EveryMs(20, [page] {
+TTimer* AnswerBoxes(std::function<bool(TCommonCustomForm*)> skip, TModalResult answer,
+                    std::function<void(const std::string&)> note) {
+  auto seen = std::make_shared<std::set<TCommonCustomForm*>>();
+  return EveryMs(20, [skip, answer, note, seen] {
     for (int i = 0; i < Application->ComponentCount(); ++i) {
       auto* box = dynamic_cast<TCommonCustomForm*>(Application->Components(i));
-      if (!box || box == page || !box->IsModal() || box->ModalResult() != mrNone) continue;
+      if (!box || skip(box) || !box->IsModal() || box->ModalResult() != mrNone) continue;
+      // A box is answered on the tick after the one that found it: the test's own timers, which may
+      // report what the page did before the box, get to run once while it is up.
+      if (seen->insert(box).second) continue;
       UnicodeString text;
       for (int j = 0; j < box->ComponentCount(); ++j)
         if (auto* label = dynamic_cast<TLabel*>(box->Components(j))) text = label->Text();
-      fprintf(stderr, "DIALOG:%s|%s\n", box->Caption().ToUtf8().c_str(), text.ToUtf8().c_str());
-      box->SetModalResult(mrYes);
+      note((box->Caption() + "|" + text).ToUtf8());
+      box->SetModalResult(answer);
     }
   });
+}
+
+TTimer* AnswerDialogs(TCommonCustomForm* page) {
+  return AnswerBoxes([page](TCommonCustomForm* box) { return box == page; }, mrYes,
+                     [](const std::string& said) { fprintf(stderr, "DIALOG:%s\n", said.c_str()); });
 }
 
 std::vector<std::string> RecordLines(const std::filesystem::path& hostFile) {
@@ -85,11 +73,6 @@ std::vector<std::string> RecordLines(const std::filesystem::path& hostFile) {
   if (XorLoadStringsFromFile(WindowsPathOf(hostFile), &list, RecordKey) != 0) return lines;
   for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i].ToUtf8());
   return lines;
-}
-
-std::vector<uint8_t> FileBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<uint8_t> Embedded(const char* name) {

@@ -1,42 +1,22 @@
 #include "installer/SetupSettings.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "support/MachineTest.h"
 #include "winapi/Environment.h"
 
 namespace {
 
 // Each test gets a machine of its own in a temporary folder and a fresh environment table.
-class Settings : public testing::Test {
+class Settings : public MachineTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kv-settings-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    oldRoot_ = getenv("SETUP_ROOT") ? getenv("SETUP_ROOT") : "";
-    setenv("SETUP_ROOT", root_.c_str(), 1);
-    ResetEnvironment();
-  }
-  void TearDown() override {
-    if (oldRoot_.empty()) {
-      unsetenv("SETUP_ROOT");
-    } else {
-      setenv("SETUP_ROOT", oldRoot_.c_str(), 1);
-    }
-    ResetEnvironment();
-    std::filesystem::remove_all(root_);
-  }
   static void Set(const char16_t* name, const char16_t* value) {
     ASSERT_TRUE(SetEnvironmentVariableW(name, value));
   }
-
-  std::filesystem::path root_;
-  std::string oldRoot_;
 };
 
 TEST_F(Settings, FreshObjectHoldsTheProductConstantsAndDefaults) {

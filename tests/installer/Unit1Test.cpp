@@ -179,7 +179,7 @@ TEST_F(InstallModePage, AllUsersStartsThisProgramElevatedWithTheArgumentAndEnds)
   ShareMachineWithDeathTests();
   const std::filesystem::path record = root_ / "relaunch.txt";
   // The started program gets the emulated machine's environment, which is built from the host's.
-  setenv(kRelaunchRecord, record.c_str(), 1);
+  machine_.SetHost(kRelaunchRecord, record.c_str());
   ResetEnvironment();
   EXPECT_EXIT(
       {
@@ -189,8 +189,6 @@ TEST_F(InstallModePage, AllUsersStartsThisProgramElevatedWithTheArgumentAndEnds)
         crt::exit(9);
       },
       testing::ExitedWithCode(0), "");
-  unsetenv(kRelaunchRecord);
-  ResetEnvironment();
   for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::ifstream in(record);

@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 
-#include "PackFixture.h"
 #include "fmx/Palette.h"
 #include "fmx/TAction.h"
 #include "fmx/TClassInfo.h"
@@ -25,9 +24,10 @@
 #include "pack/tzkradiobutton_class.h"
 #include "pack/tzktext_class.h"
 #include "pack/tzktimer_class.h"
+#include "support/GuiTest.h"
 #include "system/TStrings.h"
 
-using Pack = PackTest;
+using Pack = GuiTest;
 
 TEST_F(Pack, ConstructorsSetTheStyleLookupOfTheFamilyTable) {
   TForm form(nullptr);

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "PackFixture.h"
 #include "fmx/TForm.h"
 #include "fmx/TStyleManager.h"
 #include "pack/tzkbutton_class.h"
 #include "pack/tzkedit_class.h"
 #include "pack/tzkpanel_class.h"
+#include "support/GuiTest.h"
 #include "system/Exception.h"
 
 // This program embeds no style resource: the controls take the framework's plain built-in style.
-using BuiltInStyle = PackTest;
+using BuiltInStyle = GuiTest;
 
 TEST_F(BuiltInStyle, IsActiveWithoutStyleResourcesAndGivesEveryLookupWithoutRules) {
   EXPECT_TRUE(TStyleManager::StyleNames().empty());

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "PackFixture.h"
 #include "fmx/TClassBuilder.h"
 #include "fmx/TForm.h"
 #include "fmx/TFormWriter.h"
 #include "pack/tzkbutton_class.h"
+#include "support/GuiTest.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ TControl* Glyph(TzkButton* b) {
 
 }  // namespace
 
-using ZkButton = PackTest;
+using ZkButton = GuiTest;
 
 TEST_F(ZkButton, StartsWithAlignmentNoneAndEmptyMargins) {
   TzkButton button(nullptr);

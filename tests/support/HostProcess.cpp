@@ -9,10 +9,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <thread>
+
+#include "support/HostFiles.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ void HostProcess::Stop(std::chrono::milliseconds grace) {
 
 CommandResult RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                          std::chrono::milliseconds timeout) {
-  char path[] = "/tmp/kv-e2e-out-XXXXXX";
+  char path[] = "/tmp/kv-run-XXXXXX";
   const int fd = mkstemp(path);
   if (fd < 0) throw std::runtime_error("cannot create a temporary file");
   close(fd);
@@ -113,8 +113,7 @@ CommandResult RunCommand(const std::vector<std::string>& argv, const std::vector
     const std::optional<int> status = process.WaitExit(timeout);
     if (status && WIFEXITED(*status)) result.exitCode = WEXITSTATUS(*status);
   }
-  std::ifstream in(path, std::ios::binary);
-  result.output.assign(std::istreambuf_iterator<char>(in), {});
+  result.output = ReadHostText(path);
   unlink(path);
   return result;
 }

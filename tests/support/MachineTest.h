@@ -3,16 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "support/ScopedEnv.h"
-#include "support/TempFolder.h"
+#include "support/TempMachine.h"
 
-// A fresh SETUP_ROOT in a temporary folder for each test, and the host variables a test changes put back
-// afterwards, with the Windows environment rebuilt from them.
+// A fresh emulated machine for each test (TempMachine), gone after the test with the host variables the
+// test set through SetHost.
 class MachineTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -24,7 +21,5 @@ class MachineTest : public ::testing::Test {
   std::filesystem::path root_;
 
  private:
-  std::optional<TempFolder> folder_;
-  // Put back newest first, so the value from before the test is the one that stays.
-  std::vector<std::unique_ptr<ScopedEnv>> saved_;
+  std::optional<TempMachine> machine_;
 };

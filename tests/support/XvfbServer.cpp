@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
+
+#include "support/HostFiles.h"
 
 XvfbServer::~XvfbServer() {
   Stop();
@@ -42,9 +42,7 @@ void XvfbServer::Start(const std::string& logPath) {
   close(fds[0]);
   if (number.empty() || number.back() != '\n') {
     server_.Stop();
-    std::ifstream in(logPath);
-    throw std::runtime_error("Xvfb did not report a display within 20 s; its log:\n" +
-                             std::string(std::istreambuf_iterator<char>(in), {}));
+    throw std::runtime_error("Xvfb did not report a display within 20 s; its log:\n" + ReadHostText(logPath));
   }
   number.pop_back();
   display_ = ":" + number;

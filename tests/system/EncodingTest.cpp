@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "support/HostFiles.h"
 #include "system/TEncoding.h"
 
 TEST(Encoding, GetBytesAndPreamblePerEncoding) {

@@ -3,7 +3,8 @@
 
 #include <cstring>
 
-#include "TestSupport.h"
+#include "support/HostFiles.h"
+#include "support/TempFolder.h"
 #include "system/Exception.h"
 #include "system/TFileStream.h"
 #include "system/TMemoryStream.h"

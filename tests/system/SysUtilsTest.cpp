@@ -3,7 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "TestSupport.h"
+#include "support/ScopedEnv.h"
+#include "support/ScopedLocale.h"
 #include "system/Exception.h"
 #include "system/SysUtils.h"
 

@@ -8,22 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TempSetupRoot.h"
+#include "support/HostFiles.h"
+#include "support/TempMachine.h"
 #include "system/Exception.h"
 #include "system/TRegistry.h"
 #include "winapi/RegistryHive.h"
 
 namespace {
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string Utf16Le(std::u16string_view text) {
   std::string out = "\xFF\xFE";
@@ -34,14 +25,14 @@ std::string Utf16Le(std::u16string_view text) {
   return out;
 }
 
-std::filesystem::path Hkcu(const TempSetupRoot& root) {
+std::filesystem::path Hkcu(const TempMachine& root) {
   return root.Root() / "registry" / "HKEY_CURRENT_USER.reg";
 }
 
 }  // namespace
 
 TEST(Registry, WritesTheRegeditExportForm) {
-  TempSetupRoot root;
+  TempMachine root;
   TRegistry reg(KEY_ALL_ACCESS);
   reg.RootKey = HKEY_CURRENT_USER;
   ASSERT_TRUE(reg.OpenKey("Software\\Kelvory", true));
@@ -49,19 +40,19 @@ TEST(Registry, WritesTheRegeditExportForm) {
   reg.WriteString("Quote", "say \"hi\"");
   reg.WriteString("", "default");
   reg.CloseKey();
-  EXPECT_EQ(ReadBytes(Hkcu(root)), Utf16Le(u"Windows Registry Editor Version 5.00\r\n"
-                                           u"\r\n"
-                                           u"[HKEY_CURRENT_USER\\Software]\r\n"
-                                           u"\r\n"
-                                           u"[HKEY_CURRENT_USER\\Software\\Kelvory]\r\n"
-                                           u"\"InstallDir\"=\"C:\\\\Program Files\\\\Kelvory\"\r\n"
-                                           u"\"Quote\"=\"say \\\"hi\\\"\"\r\n"
-                                           u"@=\"default\"\r\n"
-                                           u"\r\n"));
+  EXPECT_EQ(ReadHostText(Hkcu(root)), Utf16Le(u"Windows Registry Editor Version 5.00\r\n"
+                                              u"\r\n"
+                                              u"[HKEY_CURRENT_USER\\Software]\r\n"
+                                              u"\r\n"
+                                              u"[HKEY_CURRENT_USER\\Software\\Kelvory]\r\n"
+                                              u"\"InstallDir\"=\"C:\\\\Program Files\\\\Kelvory\"\r\n"
+                                              u"\"Quote\"=\"say \\\"hi\\\"\"\r\n"
+                                              u"@=\"default\"\r\n"
+                                              u"\r\n"));
 }
 
 TEST(Registry, ValuesRoundTripThroughTheHiveFile) {
-  TempSetupRoot root;
+  TempMachine root;
   const UnicodeString values[] = {"",
                                   "plain",
                                   "back\\slash\\",
@@ -91,7 +82,7 @@ TEST(Registry, ValuesRoundTripThroughTheHiveFile) {
 }
 
 TEST(Registry, KeyAndValueNamesIgnoreCaseAndKeepTheirFirstSpelling) {
-  TempSetupRoot root;
+  TempMachine root;
   TRegistry reg;
   ASSERT_TRUE(reg.OpenKey("Software\\Kelvory", true));
   reg.WriteString("Version", "1.0");
@@ -109,7 +100,7 @@ TEST(Registry, KeyAndValueNamesIgnoreCaseAndKeepTheirFirstSpelling) {
 }
 
 TEST(Registry, OpenKeyWithoutCreateNeedsAnExistingKeyAndRelativePathsFollowTheOpenKey) {
-  TempSetupRoot root;
+  TempMachine root;
   TRegistry reg;
   EXPECT_FALSE(reg.OpenKey("Software\\Kelvory", false));
   EXPECT_FALSE(std::filesystem::exists(Hkcu(root)));
@@ -121,7 +112,7 @@ TEST(Registry, OpenKeyWithoutCreateNeedsAnExistingKeyAndRelativePathsFollowTheOp
 }
 
 TEST(Registry, DeleteValueAndDeleteKeyWithItsSubkeys) {
-  TempSetupRoot root;
+  TempMachine root;
   TRegistry reg;
   ASSERT_TRUE(reg.OpenKey("Software\\Kelvory\\Sub\\Deeper", true));
   ASSERT_TRUE(reg.OpenKey("\\Software\\KelvoryOther", true));
@@ -137,7 +128,7 @@ TEST(Registry, DeleteValueAndDeleteKeyWithItsSubkeys) {
 }
 
 TEST(Registry, KeyPathsAreCheckedAsWindowsChecksThem) {
-  TempSetupRoot root;
+  TempMachine root;
   std::u16string deep, tooDeep;
   for (int i = 0; i < 300; ++i) deep += u"k\\";
   for (int i = 0; i < 513; ++i) tooDeep += u"k\\";
@@ -188,9 +179,9 @@ TEST(Registry, ACorruptedHiveRaisesNamingFileAndLineAndIsLeftUnchanged) {
       {u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\A\r\n", 3},
   };
   for (const Case& c : cases) {
-    TempSetupRoot root;
+    TempMachine root;
     const std::string bytes = Utf16Le(c.text);
-    WriteBytes(Hkcu(root), bytes);
+    WriteHostText(Hkcu(root), bytes);
     TRegistry reg;
     try {
       reg.OpenKey("Software\\Kelvory", true);
@@ -199,23 +190,23 @@ TEST(Registry, ACorruptedHiveRaisesNamingFileAndLineAndIsLeftUnchanged) {
       EXPECT_NE(e.Message.Pos(UnicodeString(Hkcu(root).string())), 0) << e.Message;
       EXPECT_NE(e.Message.Pos("line " + UnicodeString(std::to_string(c.line)) + ":"), 0) << e.Message;
     }
-    EXPECT_EQ(ReadBytes(Hkcu(root)), bytes);
+    EXPECT_EQ(ReadHostText(Hkcu(root)), bytes);
   }
   // A file that is not UTF-16 at all.
-  TempSetupRoot root;
-  WriteBytes(Hkcu(root), "Windows Registry Editor Version 5.00\r\n");
+  TempMachine root;
+  WriteHostText(Hkcu(root), "Windows Registry Editor Version 5.00\r\n");
   TRegistry reg;
   EXPECT_THROW(reg.KeyExists("Software"), ERegistryException);
 }
 
 TEST(Registry, ValuesOfOtherTypesAndContinuedLinesSurviveARewrite) {
-  TempSetupRoot root;
-  WriteBytes(Hkcu(root), Utf16Le(u"Windows Registry Editor Version 5.00\r\n\r\n"
-                                 u"; a comment\r\n"
-                                 u"[HKEY_CURRENT_USER\\Software\\Other]\r\n"
-                                 u"\"Count\"=dword:0000002a\r\n"
-                                 u"\"Blob\"=hex:01,02,03,\\\r\n  04,05\r\n"
-                                 u"\"Text\"=hex(1):41,00,0d,00,0a,00,42,00,00,00\r\n\r\n"));
+  TempMachine root;
+  WriteHostText(Hkcu(root), Utf16Le(u"Windows Registry Editor Version 5.00\r\n\r\n"
+                                    u"; a comment\r\n"
+                                    u"[HKEY_CURRENT_USER\\Software\\Other]\r\n"
+                                    u"\"Count\"=dword:0000002a\r\n"
+                                    u"\"Blob\"=hex:01,02,03,\\\r\n  04,05\r\n"
+                                    u"\"Text\"=hex(1):41,00,0d,00,0a,00,42,00,00,00\r\n\r\n"));
   TRegistry reg;
   ASSERT_TRUE(reg.OpenKey("Software\\Other", false));
   EXPECT_EQ(reg.ReadString("Text"), UnicodeString("A\r\nB"));
@@ -232,7 +223,7 @@ TEST(Registry, ValuesOfOtherTypesAndContinuedLinesSurviveARewrite) {
 }
 
 TEST(Registry, TwoProcessesWritingOneHiveLoseNothing) {
-  TempSetupRoot root;
+  TempMachine root;
   constexpr int kPerProcess = 100;
   pid_t children[2];
   for (int p = 0; p < 2; ++p) {
@@ -271,14 +262,14 @@ TEST(Registry, TwoProcessesWritingOneHiveLoseNothing) {
 
 TEST(Registry, LocalMachineIsWritableOnlyByAnElevatedProcess) {
   if (geteuid() != 0) {
-    TempSetupRoot root;
+    TempMachine root;
     TRegistry reg(KEY_ALL_ACCESS);
     reg.RootKey = HKEY_LOCAL_MACHINE;
     EXPECT_FALSE(reg.OpenKey("Software\\Kelvory", true));
     EXPECT_FALSE(std::filesystem::exists(root.Root() / "registry" / "HKEY_LOCAL_MACHINE.reg"));
     GTEST_SKIP() << "not root: the elevated half of this case needs root";
   }
-  TempSetupRoot root;
+  TempMachine root;
   chmod(root.Root().c_str(), 0755);
   {
     TRegistry reg(KEY_ALL_ACCESS);
@@ -287,7 +278,7 @@ TEST(Registry, LocalMachineIsWritableOnlyByAnElevatedProcess) {
     reg.WriteString("InstallDir", "C:\\Program Files\\Kelvory");
   }
   const auto hklm = root.Root() / "registry" / "HKEY_LOCAL_MACHINE.reg";
-  const std::string before = ReadBytes(hklm);
+  const std::string before = ReadHostText(hklm);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -315,5 +306,5 @@ TEST(Registry, LocalMachineIsWritableOnlyByAnElevatedProcess) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(ReadBytes(hklm), before);
+  EXPECT_EQ(ReadHostText(hklm), before);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "support/HostFiles.h"
+#include "support/TempFolder.h"
 #include "system/Exception.h"
 #include "system/TMemoryStream.h"
 #include "system/TStrings.h"

@@ -8,6 +8,7 @@
 
 #include "support/HostProcess.h"
 #include "support/MachineFiles.h"
+#include "support/TempFolder.h"
 #include "support/XDriver.h"
 #include "support/XvfbServer.h"
 
@@ -21,8 +22,6 @@ namespace {
 class DialogWrappersXTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "kv-util-x-XXXXXX").string();
-    temp_ = mkdtemp(pattern.data());
     for (const char* dir : {"home", "runtime", "bin", "root"}) fs::create_directories(temp_ / dir);
     fs::permissions(temp_ / "runtime", fs::perms::owner_all);
     fs::copy_file(KV_ARGV_RECORDER, temp_ / "bin" / "xdg-open");
@@ -33,8 +32,6 @@ class DialogWrappersXTest : public ::testing::Test {
     probe_.Stop(1000ms);
     driver_.reset();
     xvfb_.Stop();
-    std::error_code ec;
-    fs::remove_all(temp_, ec);
   }
 
   void StartProbe(const std::vector<std::string>& args, const std::string& openerExit = "0") {
@@ -80,7 +77,8 @@ class DialogWrappersXTest : public ::testing::Test {
   fs::path Record() const { return temp_ / "record.txt"; }
   fs::path Log() const { return temp_ / "probe.log"; }
 
-  fs::path temp_;
+  TempFolder folder_;
+  const fs::path temp_ = folder_.Host();
   XvfbServer xvfb_;
   std::unique_ptr<XDriver> driver_;
   HostProcess probe_;

@@ -1,11 +1,10 @@
 #include "util/PathHelpers.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
+#include "support/TempMachine.h"
 #include "winapi/Environment.h"
 
 namespace {
@@ -52,21 +51,9 @@ TEST(PathHelpers, NamesAndExtensions) {
 }
 
 TEST(PathHelpers, HomeFolderIsTheRoamingApplicationDataFolder) {
-  char pattern[] = "/tmp/kv-home-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const char* old = getenv("SETUP_ROOT");
-  const std::string saved = old ? old : "";
-  setenv("SETUP_ROOT", pattern, 1);
-  ResetEnvironment();
+  TempMachine machine;
   SetEnvironmentVariableW(u"APPDATA", u"C:\\Users\\ana\\AppData\\Roaming\\");
   const UnicodeString home = GetHomeFolder();
-  if (saved.empty()) {
-    unsetenv("SETUP_ROOT");
-  } else {
-    setenv("SETUP_ROOT", saved.c_str(), 1);
-  }
-  ResetEnvironment();
-  std::filesystem::remove_all(pattern);
   EXPECT_EQ(home, "C:\\Users\\ana\\AppData\\Roaming");
 }
 

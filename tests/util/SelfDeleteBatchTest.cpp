@@ -16,22 +16,14 @@
 #include <thread>
 #include <vector>
 
+#include "support/HostFiles.h"
+#include "support/MachineTest.h"
 #include "winapi/Process.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void Write(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
 
 bool GoneWithin(const fs::path& path, std::chrono::seconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
@@ -49,12 +41,10 @@ struct Outcome {
 };
 
 // A machine of its own, with the probe installed as a program of that machine.
-class SelfDeleteBatch : public ::testing::Test {
+class SelfDeleteBatch : public MachineTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kv-selfbat-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    MachineTest::SetUp();
     driveC_ = root_ / "drive_c";
     fs::create_directories(driveC_ / "Windows" / "System32");
   }
@@ -67,13 +57,7 @@ class SelfDeleteBatch : public ::testing::Test {
       std::error_code ec;
       if (fs::read_symlink(entry.path() / "exe", ec) == Interpreter()) kill(std::stoi(name), SIGKILL);
     }
-    std::error_code ec;
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
-    for (const auto& entry : fs::recursive_directory_iterator(root_, ec)) {
-      if (entry.is_directory())
-        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    }
-    fs::remove_all(root_, ec);
+    MachineTest::TearDown();
   }
 
   fs::path Interpreter() const { return driveC_ / "Windows" / "System32" / "cmd.exe"; }
@@ -108,11 +92,10 @@ class SelfDeleteBatch : public ::testing::Test {
     if (error != 0) return outcome;
     const std::optional<int> status = started.WaitExit(20s);
     if (status && WIFEXITED(*status)) outcome.exitCode = WEXITSTATUS(*status);
-    outcome.output = Read(log);
+    outcome.output = ReadHostText(log);
     return outcome;
   }
 
-  fs::path root_;
   fs::path driveC_;
 };
 
@@ -135,7 +118,7 @@ TEST_F(SelfDeleteBatch, WithoutAnInterpreterTheBatchStaysAndTheCallerGoesOnWithM
       "cd \"C:\\Other Place\"\r\n"
       "rmdir /s /q \"C:\\Other Place\\cache\\\"\r\n"
       "del /f /q \"C:\\My App\\\\selfbat.bat\"\r\n";
-  EXPECT_EQ(Read(driveC_ / "My App" / "selfbat.bat"), expected);
+  EXPECT_EQ(ReadHostText(driveC_ / "My App" / "selfbat.bat"), expected);
   EXPECT_TRUE(fs::exists(program));
 }
 
@@ -143,18 +126,18 @@ TEST_F(SelfDeleteBatch, EmptyListsStillGiveTheFixedLinesAndTheSelfDelete) {
   const fs::path program = InstallProbe(driveC_ / "App");
   EXPECT_EQ(Run(program, {"all"}).exitCode, 3);
   EXPECT_EQ(
-      Read(driveC_ / "App" / "selfbat.bat"),
+      ReadHostText(driveC_ / "App" / "selfbat.bat"),
       "@echo off\r\n:wait\r\nping 127.0.0.1 -n 2 -w 500 > NUL\r\ndel /f /q \"C:\\App\\\\selfbat.bat\"\r\n");
 }
 
 TEST_F(SelfDeleteBatch, ShortFormsWriteTheirFilesAndNoFolders) {
   const fs::path program = InstallProbe(driveC_ / "App");
   EXPECT_EQ(Run(program, {"file", "C:\\App\\prog.exe"}).exitCode, 3);
-  EXPECT_EQ(Read(driveC_ / "App" / "selfbat.bat"),
+  EXPECT_EQ(ReadHostText(driveC_ / "App" / "selfbat.bat"),
             "@echo off\r\n:wait\r\nping 127.0.0.1 -n 2 -w 500 > NUL\r\ndel /f /q \"C:\\App\\prog.exe\"\r\n"
             "if exist \"C:\\App\\prog.exe\" goto wait\r\ndel /f /q \"C:\\App\\\\selfbat.bat\"\r\n");
   EXPECT_EQ(Run(program, {"files", "C:\\App\\a.txt", "C:\\App\\b.txt"}).exitCode, 3);
-  EXPECT_EQ(Read(driveC_ / "App" / "selfbat.bat"),
+  EXPECT_EQ(ReadHostText(driveC_ / "App" / "selfbat.bat"),
             "@echo off\r\n:wait\r\nping 127.0.0.1 -n 2 -w 500 > NUL\r\n"
             "del /f /q \"C:\\App\\a.txt\"\r\ndel /f /q \"C:\\App\\b.txt\"\r\n"
             "if exist \"C:\\App\\a.txt\" goto wait\r\nif exist \"C:\\App\\b.txt\" goto wait\r\n"
@@ -196,9 +179,9 @@ TEST_F(SelfDeleteBatch, ABatchFileThatCannotBeWrittenRaisesTheFileError) {
 TEST_F(SelfDeleteBatch, TheBatchDeletesTheProgramItsFilesAndFoldersAndItself) {
   const fs::path program = InstallProbe(driveC_ / "My App");
   InstallInterpreter();
-  Write(driveC_ / "My App" / "read me.txt", "x");
-  Write(driveC_ / "My App" / "data" / "sub" / "deep.bin", "y");
-  Write(driveC_ / "Keep" / "keep.txt", "z");
+  WriteHostText(driveC_ / "My App" / "read me.txt", "x");
+  WriteHostText(driveC_ / "My App" / "data" / "sub" / "deep.bin", "y");
+  WriteHostText(driveC_ / "Keep" / "keep.txt", "z");
   const Outcome outcome =
       Run(program, {"all", "C:\\My App\\prog.exe", "C:\\My App\\read me.txt", "--", "", "C:\\My App\\data"});
   EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
@@ -208,7 +191,7 @@ TEST_F(SelfDeleteBatch, TheBatchDeletesTheProgramItsFilesAndFoldersAndItself) {
   EXPECT_TRUE(GoneWithin(driveC_ / "My App" / "data", 10s));
   EXPECT_TRUE(GoneWithin(driveC_ / "My App" / "selfbat.bat", 10s));
   EXPECT_TRUE(fs::exists(driveC_ / "My App"));
-  EXPECT_EQ(Read(driveC_ / "Keep" / "keep.txt"), "z");
+  EXPECT_EQ(ReadHostText(driveC_ / "Keep" / "keep.txt"), "z");
 }
 
 // The batch keeps waiting while a listed path still exists (here a folder, which del leaves alone), and
@@ -216,7 +199,7 @@ TEST_F(SelfDeleteBatch, TheBatchDeletesTheProgramItsFilesAndFoldersAndItself) {
 TEST_F(SelfDeleteBatch, TheBatchWaitsUntilEveryFileIsGone) {
   const fs::path program = InstallProbe(driveC_ / "App");
   InstallInterpreter();
-  Write(driveC_ / "Held" / "held.txt" / "inside", "x");
+  WriteHostText(driveC_ / "Held" / "held.txt" / "inside", "x");
   const Outcome outcome = Run(program, {"files", "C:\\App\\prog.exe", "C:\\Held\\held.txt"});
   EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
   EXPECT_TRUE(GoneWithin(program, 10s));
@@ -232,7 +215,7 @@ TEST_F(SelfDeleteBatch, AProgramThatLaysOutItsMachineRunsTheBatchThroughTheMachi
   fs::create_directories(driveC_ / "My App" / "data");
   const fs::path program = driveC_ / "My App" / "prog.exe";
   fs::copy_file(KV_SELFDELETE_MACHINE_PROBE, program);
-  Write(driveC_ / "My App" / "data" / "state.txt", "x");
+  WriteHostText(driveC_ / "My App" / "data" / "state.txt", "x");
   ASSERT_FALSE(fs::exists(Interpreter()));
   const Outcome outcome = Run(program, {"all", "C:\\My App\\prog.exe", "--", "C:\\My App\\data"});
   EXPECT_EQ(outcome.exitCode, 0) << outcome.output;

@@ -17,7 +17,7 @@
 #include "support/ModalScript.h"
 #include "support/RunProgram.h"
 #include "support/ScopedEnv.h"
-#include "support/TempSetupRoot.h"
+#include "support/TempMachine.h"
 #include "util/ShellWrappers.h"
 #include "winapi/DriveMap.h"
 #include "winapi/Environment.h"
@@ -56,7 +56,7 @@ class ShellWrappersTest : public GuiTest {
     return lines;
   }
 
-  TempSetupRoot root_;
+  TempMachine root_;
   fs::path tools_;
   fs::path record_;
   std::unique_ptr<ScopedEnv> recordEnv_;

@@ -21,7 +21,7 @@
 #include "support/GuiTest.h"
 #include "support/ModalScript.h"
 #include "support/RunProgram.h"
-#include "support/TempSetupRoot.h"
+#include "support/TempMachine.h"
 #include "util/TAboutBox.h"
 #include "util/TAuthorInfo.h"
 #include "winapi/Environment.h"
@@ -197,13 +197,12 @@ TEST_F(AboutBoxTest, PictureIsEmptyWithoutAnImageForTheIndex) {
 // The link rows open the contact address and the web page through the desktop opener; a recording
 // program stands in for it on PATH. The form stays open.
 TEST_F(AboutBoxTest, LinkRowsOpenTheMailAndTheWebPage) {
-  TempSetupRoot root;
+  TempMachine root;
   fs::create_directories(root.Root() / "bin");
   fs::copy_file(KV_ARGV_RECORDER, root.Root() / "bin" / "xdg-open");
   const fs::path record = root.Root() / "record.txt";
-  const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
-  setenv("PATH", ((root.Root() / "bin").string() + ":" + oldPath).c_str(), 1);
-  setenv("KV_ARGV_RECORD", record.c_str(), 1);
+  root.SetHost("PATH", (root.Root() / "bin").string() + ":" + (getenv("PATH") ? getenv("PATH") : ""));
+  root.SetHost("KV_ARGV_RECORD", record.string());
 
   std::vector<std::string> mailOpened, webOpened;
   bool stayedOpen = false;
@@ -223,8 +222,6 @@ TEST_F(AboutBoxTest, LinkRowsOpenTheMailAndTheWebPage) {
                      {owner_});
   std::unique_ptr<TAboutBox> box(new TAboutBox(owner_, "t", "1.0", images_, 0));
   EXPECT_EQ(box->ShowModal(), mrOk);
-  setenv("PATH", oldPath.c_str(), 1);
-  unsetenv("KV_ARGV_RECORD");
 
   UnicodeString mail, web;
   box->AuthorInfo->GetContactEMail(mail);

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/RunProgram.h"
-#include "support/TempSetupRoot.h"
+#include "support/TempMachine.h"
 #include "util/TShortcutMaker.h"
 #include "winapi/DriveMap.h"
 #include "winapi/Environment.h"
@@ -52,7 +52,7 @@ class ShortcutMakerTest : public ::testing::Test {
     std::filesystem::create_directories(root_.DriveC() / "Program Files" / "Kelvory Ünï");
     std::ofstream(root_.DriveC() / "Program Files" / "Kelvory Ünï" / "kelvory.exe") << "program";
   }
-  TempSetupRoot root_;
+  TempMachine root_;
 };
 
 }  // namespace

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "fmx/TApplication.h"
 #include "fmx/TMemo.h"
+#include "support/GuiTest.h"
+#include "support/HostFiles.h"
+#include "support/TempMachine.h"
 #include "system/Exception.h"
 #include "system/TEncoding.h"
 #include "system/TStreamReader.h"
@@ -68,40 +70,22 @@ Bytes Utf16(const char* utf8, bool bigEndian) {
 }
 
 // Text files in C:\enc on a machine of their own in a temporary folder.
-class TextFiles : public testing::Test {
+class TextFiles : public GuiTest {
  protected:
-  static void SetUpTestSuite() { Application->Initialize(); }
-
   void SetUp() override {
-    char pattern[] = "/tmp/kv-text-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    const char* old = getenv("SETUP_ROOT");
-    hadRoot_ = old != nullptr;
-    if (hadRoot_) oldRoot_ = old;
-    setenv("SETUP_ROOT", root_.c_str(), 1);
+    GuiTest::SetUp();
     std::filesystem::create_directories(root_ / "drive_c" / "enc");
-  }
-  void TearDown() override {
-    if (hadRoot_) {
-      setenv("SETUP_ROOT", oldRoot_.c_str(), 1);
-    } else {
-      unsetenv("SETUP_ROOT");
-    }
-    std::filesystem::remove_all(root_);
   }
 
   // Writes the file and returns its Windows path.
   UnicodeString Write(const std::string& name, const Bytes& bytes) const {
     const std::filesystem::path host = root_ / "drive_c" / "enc" / std::filesystem::u8path(name);
-    std::ofstream out(host, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteHostFile(host, bytes);
     return UnicodeString("C:\\enc\\") + UnicodeString(name);
   }
 
-  std::filesystem::path root_;
-  std::string oldRoot_;
-  bool hadRoot_ = false;
+  TempMachine machine_;
+  const std::filesystem::path root_ = machine_.Root();
 };
 
 std::vector<std::string> LinesOf(const TMemo& memo) {

@@ -1,12 +1,12 @@
 #include "util/TextTests.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <string>
 #include <vector>
 
 #include "crt/crt.h"
+#include "support/ScopedLocale.h"
 #include "system/Exception.h"
 
 namespace {
@@ -151,30 +151,6 @@ TEST(TextTests, Conversions) {
 }
 
 // Formatting follows the user's locale, read from the environment on every call.
-class LocaleScope {
- public:
-  explicit LocaleScope(const char* lang) {
-    for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-      const char* v = getenv(name);
-      saved_.emplace_back(name, v ? std::string(v) : std::string("\x01"));
-      unsetenv(name);
-    }
-    setenv("LANG", lang, 1);
-  }
-  ~LocaleScope() {
-    for (auto& [name, value] : saved_) {
-      if (value == "\x01") {
-        unsetenv(name.c_str());
-      } else {
-        setenv(name.c_str(), value.c_str(), 1);
-      }
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::string>> saved_;
-};
-
 TEST(TextTests, ByteSizesScaleBy1024AndChooseTheUnitOnTheExactValue) {
   const std::pair<int, const char*> cases[] = {
       {0, "0.00 Bytes"},       {1023, "1023.00 Bytes"},
@@ -183,12 +159,12 @@ TEST(TextTests, ByteSizesScaleBy1024AndChooseTheUnitOnTheExactValue) {
       {1073741824, "1.00 GB"}, {2147483647, "2.00 GB"},
       {-5, "-5.00 Bytes"},     {-2147483647 - 1, "-2147483648.00 Bytes"},
   };
-  LocaleScope english("en_US.UTF-8");
+  ScopedLocale english("en_US.UTF-8");
   for (auto [count, text] : cases) EXPECT_EQ(FormatByteSize(count), text) << count;
 }
 
 TEST(TextTests, ByteSizesUseTheLocalesDecimalSeparator) {
-  LocaleScope german("de_DE.UTF-8");
+  ScopedLocale german("de_DE.UTF-8");
   EXPECT_EQ(FormatByteSize(1536), "1,50 KB");
   EXPECT_EQ(FormatByteSize(1048575), "1024,00 KB");
   EXPECT_EQ(FormatByteSize(0), "0,00 Bytes");

@@ -1,7 +1,6 @@
 #include "util/XorStrings.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstring>
 #include <filesystem>
@@ -12,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/HostFiles.h"
+#include "support/MachineTest.h"
 #include "system/Exception.h"
 #include "system/SysUtilsFiles.h"
 #include "system/TEncoding.h"
@@ -39,36 +40,15 @@ std::vector<std::string> Lines(const TStrings& list) {
 }
 
 // Record files go to C:\records on a machine of their own in a temporary folder.
-class RecordFiles : public testing::Test {
+class RecordFiles : public MachineTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kv-records-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    oldRoot_ = getenv("SETUP_ROOT") ? getenv("SETUP_ROOT") : "";
-    setenv("SETUP_ROOT", root_.c_str(), 1);
+    MachineTest::SetUp();
     ASSERT_TRUE(ForceDirectories("C:\\records"));
   }
-  void TearDown() override {
-    if (oldRoot_.empty()) {
-      unsetenv("SETUP_ROOT");
-    } else {
-      setenv("SETUP_ROOT", oldRoot_.c_str(), 1);
-    }
-    std::filesystem::remove_all(root_);
-  }
   std::filesystem::path Host(const char* name) const { return root_ / "drive_c" / "records" / name; }
-  Bytes ReadHost(const char* name) const {
-    std::ifstream in(Host(name), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-  }
-  void WriteHost(const char* name, const Bytes& bytes) const {
-    std::ofstream out(Host(name), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-
-  std::filesystem::path root_;
-  std::string oldRoot_;
+  Bytes ReadHost(const char* name) const { return ReadHostFile(Host(name)); }
+  void WriteHost(const char* name, const Bytes& bytes) const { WriteHostFile(Host(name), bytes); }
 };
 
 TEST(XorStrings, StreamHoldsTheExactScrambledBytes) {

@@ -3,41 +3,26 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/ScopedEnv.h"
 #include "system/Exception.h"
 #include "system/StrCompare.h"
 #include "winapi/WinError.h"
 
 namespace {
 
-// Sets the locale variables for one test and puts them back afterwards.
+// Clears the locale variables for one test and puts them back afterwards.
 class Collation : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (const char* name : {"LC_ALL", "LC_COLLATE", "LANG"}) {
-      const char* value = getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-      unsetenv(name);
-    }
-  }
-  void TearDown() override {
-    for (auto& [name, value] : saved_) {
-      if (value)
-        setenv(name.c_str(), value->c_str(), 1);
-      else
-        unsetenv(name.c_str());
-    }
-  }
   static int Compare(std::u16string_view a, std::u16string_view b) {
     return CompareStringW(LOCALE_USER_DEFAULT, 0, a.data(), static_cast<int>(a.size()), b.data(),
                           static_cast<int>(b.size()));
   }
 
  private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  ScopedEnv all_{"LC_ALL", nullptr}, collate_{"LC_COLLATE", nullptr}, lang_{"LANG", nullptr};
 };
 
 TEST_F(Collation, LettersThenAccentsThenCaseWithLowerCaseFirst) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "support/MachineTest.h"
 #include "winapi/WinError.h"
 
 namespace fs = std::filesystem;
@@ -20,26 +21,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class CreateProcess : public ::testing::Test {
+class CreateProcess : public MachineTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kv-createprocess-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    const char* old = getenv("SETUP_ROOT");
-    if (old != nullptr) saved_ = old;
-    hadRoot_ = old != nullptr;
-    setenv("SETUP_ROOT", root_.c_str(), 1);
+    MachineTest::SetUp();
     fs::create_directories(root_ / "drive_c" / "Windows" / "System32");
-  }
-  void TearDown() override {
-    if (hadRoot_) {
-      setenv("SETUP_ROOT", saved_.c_str(), 1);
-    } else {
-      unsetenv("SETUP_ROOT");
-    }
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
 
   BOOL Start(std::u16string commandLine, PROCESS_INFORMATION* info, LPCWSTR folder = nullptr) {
@@ -57,10 +43,6 @@ class CreateProcess : public ::testing::Test {
     }
     return false;
   }
-
-  fs::path root_;
-  std::string saved_;
-  bool hadRoot_ = false;
 };
 
 TEST_F(CreateProcess, FailuresSetTheWindowsErrorAndStartNothing) {

@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TempSetupRoot.h"
+#include "support/HostFiles.h"
+#include "support/TempMachine.h"
 #include "system/Exception.h"
 #include "system/TResourceStream.h"
 #include "winapi/Process.h"
@@ -15,11 +16,6 @@
 namespace {
 
 const std::string kHello = "Hello, embedded world.\r\nSecond line\r\n";
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string AsString(std::span<const std::uint8_t> bytes) {
   return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -101,7 +97,7 @@ TEST(ResourceStream, AMissingResourceRaisesResNotFoundNamingIt) {
 }
 
 TEST(ResourceStream, SaveToFileWritesTheWholeResourceAndReplacesAnOldFile) {
-  TempSetupRoot root;
+  TempMachine root;
   std::filesystem::create_directories(root.DriveC() / "Out");
   {
     std::ofstream old(root.DriveC() / "Out" / "hello.txt", std::ios::binary);
@@ -109,16 +105,16 @@ TEST(ResourceStream, SaveToFileWritesTheWholeResourceAndReplacesAnOldFile) {
   }
   TResourceStream stream(HInstance, "TEST_HELLO", RT_RCDATA);
   stream.SaveToFile("C:\\Out\\hello.txt");
-  EXPECT_EQ(ReadFile(root.DriveC() / "Out" / "hello.txt"), kHello);
+  EXPECT_EQ(ReadHostText(root.DriveC() / "Out" / "hello.txt"), kHello);
   // Saving does not depend on the read position, and leaves no temporary file behind.
   stream.SetPosition(5);
   stream.SaveToFile("C:\\Out\\again.txt");
-  EXPECT_EQ(ReadFile(root.DriveC() / "Out" / "again.txt"), kHello);
+  EXPECT_EQ(ReadHostText(root.DriveC() / "Out" / "again.txt"), kHello);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.DriveC() / "Out"), {}), 2);
 }
 
 TEST(ResourceStream, SaveToFileGivesExeFilesTheRunBitOnly) {
-  TempSetupRoot root;
+  TempMachine root;
   TResourceStream stream(HInstance, "TEST_HELLO", RT_RCDATA);
   stream.SaveToFile("C:\\Tool.EXE");
   stream.SaveToFile("C:\\notes.txt");
@@ -130,7 +126,7 @@ TEST(ResourceStream, SaveToFileGivesExeFilesTheRunBitOnly) {
 }
 
 TEST(ResourceStream, SaveToFileInAMissingFolderRaisesCreateErrorNamingTheFile) {
-  TempSetupRoot root;
+  TempMachine root;
   TResourceStream stream(HInstance, "TEST_HELLO", RT_RCDATA);
   for (const char* path : {"C:\\No such folder\\a.txt", "Q:\\a.txt"}) {
     try {
@@ -143,7 +139,7 @@ TEST(ResourceStream, SaveToFileInAMissingFolderRaisesCreateErrorNamingTheFile) {
 }
 
 TEST(Process, MarkExecutableIfExeAddsRunBitsWhereReadBitsAre) {
-  TempSetupRoot root;
+  TempMachine root;
   const auto exe = root.Root() / "a.exe";
   const auto txt = root.Root() / "a.exe.txt";
   for (const auto& p : {exe, txt}) {

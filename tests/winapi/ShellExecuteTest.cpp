@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ScopedEnv.h"
-#include "support/TempSetupRoot.h"
+#include "support/TempMachine.h"
 #include "winapi/ProcessEnv.h"
 #include "winapi/ShellExecute.h"
 
@@ -69,7 +69,7 @@ class ShellExecuteTest : public ::testing::Test {
   std::filesystem::path Record() const { return records_ / "record.txt"; }
   std::filesystem::path Exe() const { return root_.DriveC() / "Program Files" / "Rec Tool" / "rec.exe"; }
 
-  TempSetupRoot root_;
+  TempMachine root_;
   std::filesystem::path fakes_, records_;
   std::optional<ScopedEnv> path_, out_;
 };

@@ -6,8 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/HostFiles.h"
 #include "support/RunProgram.h"
-#include "support/TempSetupRoot.h"
+#include "support/TempMachine.h"
 #include "winapi/DriveMap.h"
 #include "winapi/ShellLink.h"
 #include "winapi/WinError.h"
@@ -150,7 +151,7 @@ TEST(ShellLink, GettersReturnWhatTheSettersStored) {
 }
 
 TEST(ShellLink, SavedLinksReadBackWithLnkinfo) {
-  TempSetupRoot root;
+  TempMachine root;
   ComScope com;
   const auto folder = root.DriveC() / "Users" / "Public" / "Desktop";
   std::filesystem::create_directories(folder);
@@ -187,16 +188,13 @@ TEST(ShellLink, SavedLinksReadBackWithLnkinfo) {
 }
 
 TEST(ShellLink, TargetAttributesComeFromAnExistingTarget) {
-  TempSetupRoot root;
+  TempMachine root;
   ComScope com;
   std::filesystem::create_directories(root.DriveC());
   std::ofstream(root.DriveC() / "target.exe") << std::string(1234, 'x');
   ASSERT_EQ(SaveLink({"C:\\target.exe", "d", "", "", 0}, "C:\\with.lnk"), S_OK);
   ASSERT_EQ(SaveLink({"C:\\missing.exe", "d", "", "", 0}, "C:\\without.lnk"), S_OK);
-  auto read = [&](const char* name) {
-    std::ifstream in(root.DriveC() / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
+  auto read = [&](const char* name) { return ReadHostText(root.DriveC() / name); };
   auto u32 = [](const std::string& b, std::size_t at) {
     return static_cast<std::uint32_t>(
         static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8 |
@@ -215,11 +213,10 @@ TEST(ShellLink, TargetAttributesComeFromAnExistingTarget) {
 }
 
 TEST(ShellLink, ANonAnsiTargetGetsQuestionMarksInTheAnsiPathOnly) {
-  TempSetupRoot root;
+  TempMachine root;
   ComScope com;
   ASSERT_EQ(SaveLink({"C:\\Δ€é.exe", "", "", "", 0}, "C:\\a.lnk"), S_OK);
-  std::ifstream in(root.DriveC() / "a.lnk", std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  const std::string bytes = ReadHostText(root.DriveC() / "a.lnk");
   EXPECT_NE(bytes.find(std::string("C:\\?\x80\xE9.exe\0", 11)), std::string::npos);
   const std::u16string unicode = u"C:\\Δ€é.exe";
   const std::string unicodeBytes(reinterpret_cast<const char*>(unicode.data()), unicode.size() * 2);
@@ -227,7 +224,7 @@ TEST(ShellLink, ANonAnsiTargetGetsQuestionMarksInTheAnsiPathOnly) {
 }
 
 TEST(ShellLink, SaveFailsForAFolderThatDoesNotExistAndLeavesNothing) {
-  TempSetupRoot root;
+  TempMachine root;
   ComScope com;
   EXPECT_EQ(SaveLink({"C:\\x.exe", "d", "", "", 0}, "C:\\No such folder\\a.lnk"),
             HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND));

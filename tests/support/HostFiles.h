@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Host files read and written directly, past the program's stand-ins, to see exactly what they wrote or
+// to give them exactly these bytes.
+
+// The bytes of a host file; empty when it is missing or cannot be read.
+std::vector<uint8_t> ReadHostFile(const std::filesystem::path& path);
+// The same bytes held in a std::string.
+std::string ReadHostText(const std::filesystem::path& path);
+
+// Writes exactly these bytes to a host file, making its folder first when it is missing.
+void WriteHostFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+void WriteHostText(const std::filesystem::path& path, std::string_view bytes);
+
+// Byte values written as numbers ({0xEF, 0xBB, 0xBF}) or as the bytes of a text.
+std::vector<uint8_t> Bytes(std::initializer_list<int> values);
+std::vector<uint8_t> Bytes(const std::string& text);
