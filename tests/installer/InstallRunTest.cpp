@@ -25,6 +25,7 @@
 #include "pack/tzktimer_class.h"
 #include "support/HostFiles.h"
 #include "support/MachineFiles.h"
+#include "system/SysUtilsFiles.h"
 #include "system/TRegistry.h"
 #include "system/TStrings.h"
 #include "winapi/Environment.h"
@@ -245,6 +246,39 @@ TEST_F(InstallRun, ADestinationWhoseParentIsMissingEndsBeforeAnythingIsWritten) 
       "DIALOG:Kelvory\\|Error creating directory C:\\\\No such\\\\Kelvory\n.*"
       "LOG\\(1\\):Error creating directory C:\\\\No such\\\\Kelvory\n");
   EXPECT_FALSE(std::filesystem::exists(Host("C:\\No such")));
+  EXPECT_FALSE(std::filesystem::exists(Host(local_ + "\\Kelvory")));
+}
+
+// Windows names: a destination typed in another case is the existing folder, not a second one beside it.
+TEST_F(InstallRun, ADestinationTypedInAnotherCaseInstallsIntoTheExistingFolder) {
+  std::filesystem::create_directories(Host("C:\\Program Files\\Kelvory"));
+  SetupSettings->SetInstallDirectory("c:\\PROGRAM FILES\\kelvory");
+  SetupSettings->SetDesktopShortcut(false);
+  SetupSettings->SetStartMenuShortcut(false);
+  RunPage();
+  EXPECT_TRUE(std::filesystem::exists(Host("C:\\Program Files\\Kelvory\\kelvory.exe")));
+  EXPECT_TRUE(std::filesystem::exists(Host("C:\\Program Files\\Kelvory\\uninstall.dat")));
+  // No second folder of another case beside either one (named on the host, past the stand-in's lookup).
+  EXPECT_FALSE(std::filesystem::exists(Host("C:\\") / "PROGRAM FILES"));
+  EXPECT_FALSE(std::filesystem::exists(Host("C:\\Program Files") / "kelvory"));
+  EXPECT_TRUE(FileExists("c:\\program files\\KELVORY\\kelvory.EXE"));
+}
+
+// A character Windows forbids in a name is a folder that cannot be created.
+TEST_F(InstallRun, ADestinationWithAForbiddenCharacterEndsBeforeAnythingIsWritten) {
+  ShareMachineWithDeathTests();
+  EXPECT_EXIT(
+      {
+        SetupSettings->SetInstallDirectory("C:\\Program Files\\Kel|vory");
+        auto* page = new TForm7(nullptr);
+        AnswerDialogs(page);
+        page->ShowModal();
+        crt::exit(9);
+      },
+      testing::ExitedWithCode(255),
+      "DIALOG:Kelvory\\|Error creating directory C:\\\\Program Files\\\\Kel\\|vory\n");
+  EXPECT_FALSE(std::filesystem::exists(Host("C:\\Program Files\\Kel|vory")));
+  EXPECT_TRUE(std::filesystem::is_empty(Host("C:\\Program Files")));
   EXPECT_FALSE(std::filesystem::exists(Host(local_ + "\\Kelvory")));
 }
 
