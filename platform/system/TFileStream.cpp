@@ -102,25 +102,21 @@ void WriteFileAtomically(const UnicodeString& fileName, const void* data, int64_
   const HANDLE file = CreateFileW(fileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
   if (file == INVALID_HANDLE_VALUE) RaiseCreateError(fileName, GetLastError());
-  const auto* p = static_cast<const uint8_t*>(data);
-  while (size > 0) {
-    DWORD n = 0;
-    if (!WriteFile(file, p, static_cast<DWORD>(std::min(size, kMaxTransfer)), &n, nullptr)) {
-      const DWORD error = GetLastError();
-      FILE_DISPOSITION_INFO drop{TRUE};
-      SetFileInformationByHandle(file, FileDispositionInfo, &drop, sizeof drop);
-      CloseHandle(file);
-      RaiseCreateError(fileName, error);
-    }
-    p += n;
-    size -= n;
-  }
-  if (!FlushFileBuffers(file)) {
-    const DWORD error = GetLastError();
+  // A failed write drops the new content: the old file stays as it was.
+  auto fail = [&](DWORD error) {
     FILE_DISPOSITION_INFO drop{TRUE};
     SetFileInformationByHandle(file, FileDispositionInfo, &drop, sizeof drop);
     CloseHandle(file);
     RaiseCreateError(fileName, error);
+  };
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (size > 0) {
+    DWORD n = 0;
+    if (!WriteFile(file, p, static_cast<DWORD>(std::min(size, kMaxTransfer)), &n, nullptr))
+      fail(GetLastError());
+    p += n;
+    size -= n;
   }
+  if (!FlushFileBuffers(file)) fail(GetLastError());
   if (!CloseHandle(file)) RaiseCreateError(fileName, GetLastError());
 }
