@@ -87,3 +87,11 @@ function(kv_ship_program target name)
     BYPRODUCTS ${shipped}
     VERBATIM)
 endfunction()
+
+# kv_add_machine_programs(<target>): embeds the programs a machine's layout places (the command
+# interpreter, as C:\Windows\System32\cmd.exe), for a program that lays out machines of its own: the
+# setup program, the uninstaller, and the tests that start a batch on a machine the program laid out.
+function(kv_add_machine_programs target)
+  kv_add_resource(${target} NAME KV_CMD_EXE TYPE RT_RCDATA FILE ${PROJECT_BINARY_DIR}/payloads/cmd.exe)
+  add_dependencies(${target} kv_cmd)
+endfunction()

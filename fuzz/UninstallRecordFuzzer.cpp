@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("APPDATA", "C:\\Users\\fuzz\\AppData\\Roaming", 1);
   setenv("PUBLIC", "C:\\Users\\Public", 1);
   setenv("ALLUSERSPROFILE", "C:\\ProgramData", 1);
-  const auto host = HostPathOf("C:\\Kelvory");
+  const auto host = HostPathOf(u"C:\\Kelvory");
   if (!host) Finding("C: is not mapped");
   installFolder = *host;
   return 0;

@@ -2,11 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <new>
-#include <optional>
 
 #include "fmx/TMemo.h"
 #include "system/Exception.h"
@@ -15,7 +12,6 @@
 #include "system/TFileStream.h"
 #include "system/TStreamReader.h"
 #include "system/TStrings.h"
-#include "winapi/DriveMap.h"
 
 namespace {
 
@@ -28,8 +24,8 @@ constexpr int kUtf16Le = 5;
 constexpr int kUtf16Be = 6;
 constexpr int kAnsi = 7;
 
-constexpr std::streamsize kMarkBytes = 4;
-constexpr std::streamsize kScanBytes = 4096;
+constexpr int64_t kMarkBytes = 4;
+constexpr int64_t kScanBytes = 4096;
 constexpr int kChunkBytes = 10000;
 
 int ClassifyScanned(const uint8_t* bytes, size_t n) {
@@ -74,27 +70,25 @@ int ClassifyScanned(const uint8_t* bytes, size_t n) {
 int DetectTextEncoding(UnicodeString path) {
   // The byte stream takes a narrow name in the ANSI code page: a path it cannot spell is not found.
   if (TEncoding::ANSI->GetString(TEncoding::ANSI->GetBytes(path)) != path) return kUnknown;
-  const std::optional<std::filesystem::path> host = HostPathOf(path);
-  if (!host) return kUnknown;
-  // A folder or a device opens on the host where it would not on the original; treat it as unopenable.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(*host, error)) return kUnknown;
-  std::ifstream in(*host, std::ios::binary);
-  if (!in.is_open()) return kUnknown;
+  // A folder or a device is not a text file.
+  if (!FileExists(path)) return kUnknown;
+  std::unique_ptr<TFileStream> in;
+  try {
+    in = std::make_unique<TFileStream>(path, fmOpenRead | fmShareDenyNone);
+  } catch (const EFOpenError&) {
+    return kUnknown;
+  }
 
   std::array<uint8_t, kMarkBytes> mark{};
-  in.read(reinterpret_cast<char*>(mark.data()), kMarkBytes);
-  const std::streamsize marked = in.gcount();
+  const int64_t marked = in->Read(mark.data(), kMarkBytes);
   if (marked >= 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF) return kUtf8Bom;
   if (marked >= 2 && mark[0] == 0xFF && mark[1] == 0xFE) return kUtf16Le;
   if (marked >= 2 && mark[0] == 0xFE && mark[1] == 0xFF) return kUtf16Be;
 
-  in.clear();
-  in.seekg(0);
-  if (!in) return kUnknown;
+  in->SetPosition(0);
   std::array<uint8_t, kScanBytes> scan{};
-  in.read(reinterpret_cast<char*>(scan.data()), kScanBytes);
-  return ClassifyScanned(scan.data(), static_cast<size_t>(in.gcount()));
+  const int64_t scanned = in->Read(scan.data(), kScanBytes);
+  return ClassifyScanned(scan.data(), static_cast<size_t>(scanned));
 }
 
 UnicodeString TextEncodingName(int code) {

@@ -1,5 +1,6 @@
 // Extracting a 64 MiB embedded payload with TResourceStream::SaveToFile against cp of the same bytes, and
-// the growth of the peak resident memory during the extraction.
+// the growth of the peak resident memory during the extraction. Then the lookup of a 10-element path
+// that exists in exact case against a stat of its host path.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,11 +13,14 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <benchmark/benchmark.h>
 
 #include "system/TResourceStream.h"
 #include "winapi/DriveMap.h"
 #include "winapi/Environment.h"
+#include "winapi/FileApi.h"
 #include "winapi/Resources.h"
 
 extern char** environ;
@@ -57,8 +61,39 @@ void CopyWithCp(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * (int64_t{64} << 20));
 }
 
+// C:\bench\level1\...\level8\file.txt: ten elements below the drive, every one in exact case.
+const std::u16string kDeepPath =
+    u"C:\\bench\\level1\\level2\\level3\\level4\\level5\\level6\\level7\\level8\\file.txt";
+
+std::string DeepHostPath() {
+  return (g_folder / "drive_c/bench/level1/level2/level3/level4/level5/level6/level7/level8/file.txt")
+      .string();
+}
+
+void StatHostPath(benchmark::State& state) {
+  const std::string host = DeepHostPath();
+  struct stat info {};
+  for (auto _ : state) benchmark::DoNotOptimize(::stat(host.c_str(), &info));
+}
+
+void ResolvePath(benchmark::State& state) {
+  ResolvedPath resolved;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ResolveWindowsPath(kDeepPath, &resolved));
+    benchmark::DoNotOptimize(resolved.host.data());
+  }
+  if (resolved.host != DeepHostPath()) state.SkipWithError("the lookup found another file");
+}
+
+void FileAttributes(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(GetFileAttributesW(kDeepPath.c_str()));
+}
+
 BENCHMARK(CopyWithCp)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(Extract)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(StatHostPath)->MinTime(1.0)->UseRealTime();
+BENCHMARK(ResolvePath)->MinTime(1.0)->UseRealTime();
+BENCHMARK(FileAttributes)->MinTime(1.0)->UseRealTime();
 
 // Keeps the mean time per benchmark so the ratio can be printed after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -87,6 +122,8 @@ int main(int argc, char** argv) {
     TResourceStream stream(HInstance, "BENCH_PAYLOAD", RT_RCDATA);
     stream.SaveToFile("C:\\bench\\extracted.bin");
   }
+  std::filesystem::create_directories(std::filesystem::path(DeepHostPath()).parent_path());
+  std::ofstream(DeepHostPath()) << "x";
   const long growth = PeakResidentKiB() - before;
 
   benchmark::Initialize(&argc, argv);
@@ -98,6 +135,14 @@ int main(int argc, char** argv) {
   const double cp = reporter.times["CopyWithCp/min_time:2.000/real_time"];
   if (extract > 0 && cp > 0)
     std::printf("extraction / cp time ratio: %.2f (target below 1.5)\n", extract / cp);
+  const double stat = reporter.times["StatHostPath/min_time:1.000/real_time"];
+  const double lookup = reporter.times["ResolvePath/min_time:1.000/real_time"];
+  const double attributes = reporter.times["FileAttributes/min_time:1.000/real_time"];
+  if (stat > 0 && lookup > 0)
+    std::printf(
+        "10-element path lookup / stat time ratio: %.2f (target below 1.5); GetFileAttributesW / stat: "
+        "%.2f\n",
+        lookup / stat, attributes / stat);
   std::printf("peak resident growth / payload size: %.3f (%ld KiB for 65536 KiB; target below 1)\n",
               growth / 65536.0, growth);
   std::filesystem::remove_all(g_folder);

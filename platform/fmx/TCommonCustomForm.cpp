@@ -336,7 +336,7 @@ TWindowHandle* TCommonCustomForm::Handle() const {
 
 void TCommonCustomForm::LoadFormResource() {
   UnicodeString name = ClassName().UpperCase();
-  auto data = FindResourceData(name, RT_RCDATA);
+  auto data = FindResourceData(name.View(), RT_RCDATA);
   if (!data) throw EResNotFound(UnicodeString("Resource ") + name + " not found");
   std::string text(reinterpret_cast<const char*>(data->data()), data->size());
   LoadFromText(UnicodeString::FromUtf8(text), name);

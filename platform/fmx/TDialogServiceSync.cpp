@@ -16,10 +16,10 @@ void TDialogServiceSync::ShowMessage(const UnicodeString& message) {
 bool SelectDirectory(const UnicodeString& caption, const UnicodeString& root, UnicodeString& directory) {
   EnsureQtApplication();
   QString start;
-  if (auto host = HostPathOf(root)) start = QString::fromStdString(host->string());
+  if (auto host = HostPathOf(root.View())) start = QString::fromStdString(host->string());
   QString chosen = QFileDialog::getExistingDirectory(
       nullptr, ToQString(caption), start, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
   if (chosen.isEmpty()) return false;
-  directory = WindowsPathOf(std::filesystem::path(chosen.toStdString()));
+  directory = UnicodeString(WindowsPathOf(std::filesystem::path(chosen.toStdString())));
   return true;
 }

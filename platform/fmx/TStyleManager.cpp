@@ -54,7 +54,7 @@ TParsedStyle Parse(std::string_view text) {
 }
 
 std::optional<std::string_view> StyleText(const UnicodeString& name) {
-  auto data = FindResourceData(name, RT_RCDATA);
+  auto data = FindResourceData(name.View(), RT_RCDATA);
   if (!data) return std::nullopt;
   return std::string_view(reinterpret_cast<const char*>(data->data()), data->size());
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "system/Exception.h"
+#include "winapi/WinError.h"
 
 namespace {
 
@@ -623,4 +624,13 @@ int LastDelimiter(const UnicodeString& delimiters, const UnicodeString& text) {
 
 UnicodeString StringOfChar(WideChar ch, int count) {
   return count > 0 ? UnicodeString(ch, count) : UnicodeString();
+}
+
+UnicodeString SysErrorMessage(uint32_t errorCode) {
+  WCHAR buffer[1024];
+  DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, errorCode, 0,
+                           buffer, 1024, nullptr);
+  if (n == 0) return "System Error.  Code: " + IntToStr(static_cast<int64_t>(errorCode)) + ".";
+  while (n > 0 && (buffer[n - 1] == u'\r' || buffer[n - 1] == u'\n' || buffer[n - 1] == u' ')) --n;
+  return UnicodeString(buffer, static_cast<int>(n));
 }

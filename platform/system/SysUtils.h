@@ -103,3 +103,7 @@ int Pos(const UnicodeString& sub, const UnicodeString& text);
 // 1-based position of the last character of text that is one of delimiters, 0 when none.
 int LastDelimiter(const UnicodeString& delimiters, const UnicodeString& text);
 UnicodeString StringOfChar(WideChar ch, int count);
+
+// The text of a Windows error as FormatMessageW gives it, without the closing line break ("The system
+// cannot find the file specified."); "System Error.  Code: N." for a value without a text.
+UnicodeString SysErrorMessage(uint32_t errorCode);

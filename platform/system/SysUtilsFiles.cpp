@@ -1,21 +1,13 @@
 #include "system/SysUtilsFiles.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "system/Exception.h"
-#include "winapi/DriveMap.h"
 #include "winapi/Environment.h"
+#include "winapi/FileApi.h"
+#include "winapi/HandleApi.h"
 #include "winapi/MachineFolders.h"
-
-namespace fs = std::filesystem;
+#include "winapi/ProcessEnv.h"
 
 namespace {
 
@@ -26,67 +18,64 @@ int LastDelimiter(std::u16string_view delimiters, const UnicodeString& text) {
   return at == std::u16string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
-std::optional<struct stat> StatOf(const UnicodeString& path, bool followLink) {
-  std::optional<fs::path> host = HostPathOf(path);
-  if (!host) return std::nullopt;
-  struct stat info {};
-  int rc = followLink ? ::stat(host->c_str(), &info) : ::lstat(host->c_str(), &info);
-  if (rc != 0) return std::nullopt;
-  return info;
+// The attributes of what the path names, following a link to its target when asked; INVALID_FILE_ATTRIBUTES
+// when there is nothing (or the link's target is gone).
+DWORD AttributesOf(const UnicodeString& path, bool followLink) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !followLink ||
+      (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+    return attributes;
+  const HANDLE target = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (target == INVALID_HANDLE_VALUE) return INVALID_FILE_ATTRIBUTES;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool ok = GetFileInformationByHandle(target, &info);
+  CloseHandle(target);
+  return ok ? info.dwFileAttributes : INVALID_FILE_ATTRIBUTES;
 }
 
-std::vector<std::string> CommandLine() {
-  std::ifstream in("/proc/self/cmdline", std::ios::binary);
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::string> args;
-  size_t start = 0;
-  while (start < all.size()) {
-    size_t end = all.find('\0', start);
-    if (end == std::string::npos) end = all.size();
-    args.push_back(all.substr(start, end - start));
-    start = end + 1;
-  }
+std::vector<UnicodeString> CommandLine() {
+  std::vector<UnicodeString> args;
+  int count = 0;
+  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (argv == nullptr) return args;
+  for (int i = 0; i < count; ++i) args.emplace_back(argv[i]);
+  LocalFree(argv);
   return args;
 }
 
 }  // namespace
 
 bool FileExists(const UnicodeString& fileName, bool followLink) {
-  std::optional<struct stat> info = StatOf(fileName, followLink);
-  return info && !S_ISDIR(info->st_mode);
+  const DWORD attributes = AttributesOf(fileName, followLink);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool DirectoryExists(const UnicodeString& directory, bool followLink) {
-  std::optional<struct stat> info = StatOf(directory, followLink);
-  return info && S_ISDIR(info->st_mode);
+  const DWORD attributes = AttributesOf(directory, followLink);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool CreateDir(const UnicodeString& dir) {
-  std::optional<fs::path> host = HostPathOf(dir);
-  return host && ::mkdir(host->c_str(), 0777) == 0;
+  return CreateDirectoryW(dir.c_str(), nullptr) != FALSE;
 }
 
 bool ForceDirectories(const UnicodeString& dir) {
   if (dir.IsEmpty()) throw EInOutError("Unable to create directory");
-  std::optional<fs::path> host = HostPathOf(dir);
-  if (!host) return false;
-  std::error_code ec;
-  fs::create_directories(*host, ec);
-  return fs::is_directory(*host, ec);
+  const UnicodeString folder = ExcludeTrailingPathDelimiter(dir);
+  if (folder.IsEmpty()) return DirectoryExists(dir);
+  if (DirectoryExists(folder)) return true;
+  const UnicodeString parent = ExcludeTrailingPathDelimiter(ExtractFilePath(folder));
+  if (!parent.IsEmpty() && parent != folder && !ForceDirectories(parent)) return false;
+  return CreateDir(folder) || DirectoryExists(folder);
 }
 
 bool DeleteFile(const UnicodeString& fileName) {
-  std::optional<fs::path> host = HostPathOf(fileName);
-  if (!host) return false;
-  struct stat info {};
-  // A link is removed itself, never what it points to; a folder is not a file.
-  if (::lstat(host->c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-  return ::unlink(host->c_str()) == 0;
+  return DeleteFileW(fileName.c_str()) != FALSE;
 }
 
 bool RemoveDir(const UnicodeString& dir) {
-  std::optional<fs::path> host = HostPathOf(dir);
-  return host && ::rmdir(host->c_str()) == 0;
+  return RemoveDirectoryW(dir.c_str()) != FALSE;
 }
 
 UnicodeString ExtractFilePath(const UnicodeString& fileName) {
@@ -133,28 +122,38 @@ UnicodeString ExcludeTrailingPathDelimiter(const UnicodeString& path) {
 }
 
 UnicodeString GetEnvironmentVariable(const UnicodeString& name) {
-  return GetEnvironmentValue(name);
+  const DWORD size = GetEnvironmentVariableW(name.c_str(), nullptr, 0);
+  if (size == 0) return UnicodeString();
+  std::u16string value(size, u'\0');
+  const DWORD length = GetEnvironmentVariableW(name.c_str(), value.data(), size);
+  value.resize(length < size ? length : 0);
+  return UnicodeString(std::move(value));
 }
 
 UnicodeString GetHomePath() {
-  UnicodeString appData = GetEnvironmentValue("APPDATA");
+  UnicodeString appData = GetEnvironmentVariable("APPDATA");
   // An unset APPDATA does not remove the folder: the user's profile still has it, so fall back to it.
-  if (appData.IsEmpty()) appData = "C:\\Users\\" + MachineUserName() + "\\AppData\\Roaming";
+  if (appData.IsEmpty()) {
+    WCHAR user[257];
+    DWORD size = 257;
+    appData = "C:\\Users\\" + UnicodeString(GetUserNameW(user, &size) ? user : u"") + "\\AppData\\Roaming";
+  }
   return ExcludeTrailingPathDelimiter(appData);
 }
 
 UnicodeString ParamStr(int index) {
   if (index == 0) {
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? UnicodeString() : WindowsPathOf(self);
+    std::u16string path(32768, u'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    path.resize(length < path.size() ? length : 0);
+    return UnicodeString(std::move(path));
   }
-  std::vector<std::string> args = CommandLine();
+  const std::vector<UnicodeString> args = CommandLine();
   if (index < 0 || static_cast<size_t>(index) >= args.size()) return UnicodeString();
-  return UnicodeString::FromUtf8(args[static_cast<size_t>(index)]);
+  return args[static_cast<size_t>(index)];
 }
 
 int ParamCount() {
-  size_t count = CommandLine().size();
+  const size_t count = CommandLine().size();
   return count > 0 ? static_cast<int>(count) - 1 : 0;
 }

@@ -1,16 +1,12 @@
 #include "system/TEncoding.h"
 
-#include <unicode/ucnv.h>
 #include <unicode/utf16.h>
 
-#include <array>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 
 #include "system/Exception.h"
+#include "winapi/StringApi.h"
 
 namespace {
 
@@ -27,46 +23,6 @@ bool StartsWith(const uint8_t* bytes, size_t count, const std::vector<uint8_t>& 
     if (bytes[i] != prefix[i]) return false;
   }
   return true;
-}
-
-// A single-byte code page as two tables, built once from ICU's converter.
-struct CodePageTable {
-  std::array<char16_t, 256> toUnicode{};
-  std::unordered_map<char16_t, uint8_t> fromUnicode;
-};
-
-std::string IcuConverterName(int codePage) {
-  if (codePage == 20127) return "US-ASCII";
-  if (codePage == 28591) return "ISO-8859-1";
-  return "windows-" + std::to_string(codePage);
-}
-
-const CodePageTable& TableOf(int codePage) {
-  static std::mutex mutex;
-  static std::map<int, std::unique_ptr<CodePageTable>> tables;
-  std::lock_guard<std::mutex> lock(mutex);
-  auto found = tables.find(codePage);
-  if (found != tables.end()) return *found->second;
-
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<UConverter, void (*)(UConverter*)> converter(
-      ucnv_open(IcuConverterName(codePage).c_str(), &status), ucnv_close);
-  if (U_FAILURE(status) || !converter || ucnv_getMaxCharSize(converter.get()) != 1) {
-    throw EEncodingError("No support for code page " + std::to_string(codePage));
-  }
-  auto table = std::make_unique<CodePageTable>();
-  for (int b = 0; b < 256; ++b) {
-    const char byte = static_cast<char>(b);
-    UChar out[4];
-    status = U_ZERO_ERROR;
-    ucnv_reset(converter.get());
-    const int32_t n = ucnv_toUChars(converter.get(), out, 4, &byte, 1, &status);
-    // ICU substitutes SUB (U+001A) for bytes a single-byte page leaves undefined.
-    const bool mapped = U_SUCCESS(status) && n == 1 && out[0] != 0xFFFD && (out[0] != 0x1A || b == 0x1A);
-    table->toUnicode[b] = mapped ? out[0] : char16_t(0xFFFD);
-    if (mapped) table->fromUnicode.emplace(out[0], static_cast<uint8_t>(b));
-  }
-  return *tables.emplace(codePage, std::move(table)).first->second;
 }
 
 }  // namespace
@@ -206,25 +162,14 @@ UnicodeString TMBCSEncoding::EncodingName() const {
   }
 }
 
+// The conversions are the Windows API's, so every ANSI text of the machine (link files, batch files,
+// string lists) reads and writes the same bytes.
 std::vector<uint8_t> TMBCSEncoding::Encode(std::u16string_view text) const {
-  const CodePageTable& table = TableOf(codePage_);
-  std::vector<uint8_t> out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (U16_IS_LEAD(text[i]) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1])) {
-      ++i;  // one replacement for the whole pair
-      out.push_back('?');
-      continue;
-    }
-    auto found = table.fromUnicode.find(text[i]);
-    out.push_back(found != table.fromUnicode.end() ? found->second : uint8_t('?'));
-  }
-  return out;
+  const std::string bytes = WideToMultiByte(static_cast<UINT>(codePage_), text);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 UnicodeString TMBCSEncoding::Decode(const uint8_t* bytes, size_t count) const {
-  const CodePageTable& table = TableOf(codePage_);
-  std::u16string units(count, u'\0');
-  for (size_t i = 0; i < count; ++i) units[i] = table.toUnicode[bytes[i]];
-  return UnicodeString(std::move(units));
+  return UnicodeString(MultiByteToWide(static_cast<UINT>(codePage_),
+                                       std::string_view(reinterpret_cast<const char*>(bytes), count)));
 }

@@ -86,8 +86,8 @@ class TBigEndianUnicodeEncoding : public TUnicodeEncoding {
   bool BigEndian() const override { return true; }
 };
 
-// A single-byte Windows code page (1252, the ANSI one; 20127, US-ASCII), converted through ICU.
-// Characters the code page lacks are written as '?'.
+// A single-byte Windows code page (1252, the ANSI one; 20127, US-ASCII), converted by the Windows API's
+// MultiByteToWideChar and WideCharToMultiByte. Characters the code page lacks are written as '?'.
 class TMBCSEncoding : public TEncoding {
  public:
   explicit constexpr TMBCSEncoding(int codePage) : codePage_(codePage) {}

@@ -4,6 +4,7 @@
 
 #include "system/TStream.h"
 #include "system/UnicodeString.h"
+#include "winapi/WinTypes.h"
 
 // Open modes: one access mode combined with one share mode, or fmCreate. The host has no share locks,
 // so the share modes are accepted and not enforced.
@@ -18,8 +19,9 @@ constexpr uint16_t fmShareDenyRead = 0x0030;
 constexpr uint16_t fmShareDenyNone = 0x0040;
 
 // A stream on a file named by its Windows path. A file that cannot be created raises EFCreateError, one
-// that cannot be opened EFOpenError; the message names the path as given. A file named .exe is created
-// runnable: it is a host program.
+// that cannot be opened EFOpenError; the message names the path as given and the Windows error's text.
+// A created file takes its name whole when the stream is freed (CREATE_ALWAYS); a file named .exe is
+// created runnable: it is a host program.
 class TFileStream : public TStream {
  public:
   TFileStream(const UnicodeString& fileName, uint16_t mode);
@@ -36,9 +38,9 @@ class TFileStream : public TStream {
 
  private:
   UnicodeString fileName_;
-  int fd_ = -1;
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 
-// Creates or replaces fileName with size bytes of data through a temporary file in the same folder and
-// a rename, so a failure never leaves a half-written file. Raises EFCreateError naming fileName.
+// Creates or replaces fileName with size bytes of data, whole or not at all, so a failure or a crash never
+// leaves a half-written file. Raises EFCreateError naming fileName.
 void WriteFileAtomically(const UnicodeString& fileName, const void* data, int64_t size);

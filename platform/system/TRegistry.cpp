@@ -1,8 +1,19 @@
 #include "system/TRegistry.h"
 
-#include <unistd.h>
+#include <vector>
 
 #include "system/Exception.h"
+
+namespace {
+
+// A hive that cannot be read or written, or does not parse, raises; anything else is an answer.
+LONG Checked(LONG result) {
+  if (result == ERROR_REGISTRY_CORRUPT || result == ERROR_CANTREAD || result == ERROR_CANTWRITE)
+    throw ERegistryException(UnicodeString(RegLastFailureDetail()));
+  return result;
+}
+
+}  // namespace
 
 TRegistry::TRegistry() = default;
 
@@ -12,7 +23,7 @@ TRegistry::~TRegistry() {
   CloseKey();
 }
 
-bool TRegistry::Resolve(const UnicodeString& key, UnicodeString& path) const {
+UnicodeString TRegistry::Resolve(const UnicodeString& key) const {
   UnicodeString full;
   if (!key.IsEmpty() && key[1] == u'\\') {
     full = key.SubString(2, key.Length() - 1);
@@ -21,36 +32,21 @@ bool TRegistry::Resolve(const UnicodeString& key, UnicodeString& path) const {
   } else {
     full = key;
   }
-  return !RegistryHive::RootName(RootKey).IsEmpty() && NormalizeKeyPath(full, path);
-}
-
-// Windows answers access denied to a process that is not elevated when it asks to change
-// HKEY_LOCAL_MACHINE; root is the elevated process here.
-bool TRegistry::MayWrite(HKEY root) const {
-  return root != HKEY_LOCAL_MACHINE || geteuid() == 0;
+  return full;
 }
 
 bool TRegistry::OpenKey(const UnicodeString& key, bool canCreate) {
-  UnicodeString path;
-  if (!Resolve(key, path)) return false;
-  const bool wantsWrite = (Access & KEY_ANY_WRITE) != 0;
-  if (wantsWrite && !MayWrite(RootKey)) return false;
-  const auto file = RegistryHive::FileOf(RootKey);
-  const UnicodeString rootName = RegistryHive::RootName(RootKey);
-  bool exists = path.IsEmpty() || RegistryHive::Load(file, rootName).FindKey(path) != nullptr;
-  if (!exists) {
-    if (!canCreate || !MayWrite(RootKey)) return false;
-    RegistryHive::Update(file, rootName, [&](RegistryHive& hive) {
-      if (hive.FindKey(path) != nullptr) return false;
-      hive.CreateKey(path);
-      return true;
-    });
-  }
+  const UnicodeString path = Resolve(key);
+  HKEY opened = nullptr;
+  const LONG result = canCreate ? RegCreateKeyExW(RootKey, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                                  Access, nullptr, &opened, nullptr)
+                                : RegOpenKeyExW(RootKey, path.c_str(), 0, Access, &opened);
+  if (Checked(result) != ERROR_SUCCESS) return false;
   CloseKey();
   open_ = true;
+  openKey_ = opened;
   openRoot_ = RootKey;
-  openAccess_ = Access;
-  currentPath_ = path;
+  currentPath_ = path.IsEmpty() || path[path.Length()] != u'\\' ? path : path.SubString(1, path.Length() - 1);
   return true;
 }
 
@@ -63,79 +59,60 @@ bool TRegistry::OpenKeyReadOnly(const UnicodeString& key) {
 }
 
 void TRegistry::CloseKey() {
+  if (open_) RegCloseKey(openKey_);
   open_ = false;
+  openKey_ = nullptr;
   openRoot_ = nullptr;
-  openAccess_ = 0;
   currentPath_ = UnicodeString();
 }
 
 void TRegistry::WriteString(const UnicodeString& name, const UnicodeString& value) {
   const UnicodeString failed = "Failed to set data for '" + name + "'";
-  if (!open_ || (openAccess_ & KEY_SET_VALUE) == 0 || !MayWrite(openRoot_)) throw ERegistryException(failed);
-  for (WideChar c : name.View()) {
-    if (c == u'\r' || c == u'\n' || c == 0) throw ERegistryException(failed);
-  }
-  bool written = false;
-  RegistryHive::Update(
-      RegistryHive::FileOf(openRoot_), RegistryHive::RootName(openRoot_), [&](RegistryHive& hive) {
-        // Another process may have deleted the open key meanwhile; Windows then refuses the write.
-        RegistryHive::Key* k =
-            currentPath_.IsEmpty() ? &hive.CreateKey(currentPath_) : hive.FindKey(currentPath_);
-        if (k == nullptr) return false;
-        RegistryHive::SetString(*k, name, value);
-        written = true;
-        return true;
-      });
-  if (!written) throw ERegistryException(failed);
+  if (!open_) throw ERegistryException(failed);
+  const LONG result =
+      RegSetValueExW(openKey_, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                     static_cast<DWORD>((value.Length() + 1) * sizeof(WideChar)));
+  if (Checked(result) != ERROR_SUCCESS) throw ERegistryException(failed);
 }
 
 UnicodeString TRegistry::ReadString(const UnicodeString& name) {
   if (!open_) return UnicodeString();
-  const RegistryHive hive =
-      RegistryHive::Load(RegistryHive::FileOf(openRoot_), RegistryHive::RootName(openRoot_));
-  const RegistryHive::Key* k = hive.FindKey(currentPath_);
-  const RegistryHive::Value* v = k ? RegistryHive::FindValue(*k, name) : nullptr;
-  if (v == nullptr) return UnicodeString();
-  if (!v->isString) throw ERegistryException("Invalid data type for '" + name + "'");
-  return v->data;
+  DWORD type = REG_NONE;
+  DWORD size = 0;
+  if (Checked(RegQueryValueExW(openKey_, name.c_str(), nullptr, &type, nullptr, &size)) != ERROR_SUCCESS)
+    return UnicodeString();
+  if (type != REG_SZ && type != REG_EXPAND_SZ)
+    throw ERegistryException("Invalid data type for '" + name + "'");
+  std::vector<WideChar> data(size / sizeof(WideChar) + 1, u'\0');
+  if (Checked(RegQueryValueExW(openKey_, name.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(data.data()),
+                               &size)) != ERROR_SUCCESS)
+    return UnicodeString();
+  std::size_t length = size / sizeof(WideChar);
+  if (length > 0 && data[length - 1] == 0) --length;
+  return UnicodeString(data.data(), static_cast<int>(length));
 }
 
 bool TRegistry::ValueExists(const UnicodeString& name) {
   if (!open_) return false;
-  const RegistryHive hive =
-      RegistryHive::Load(RegistryHive::FileOf(openRoot_), RegistryHive::RootName(openRoot_));
-  const RegistryHive::Key* k = hive.FindKey(currentPath_);
-  return k != nullptr && RegistryHive::FindValue(*k, name) != nullptr;
+  return Checked(RegQueryValueExW(openKey_, name.c_str(), nullptr, nullptr, nullptr, nullptr)) ==
+         ERROR_SUCCESS;
 }
 
 bool TRegistry::DeleteValue(const UnicodeString& name) {
-  if (!open_ || (openAccess_ & KEY_SET_VALUE) == 0 || !MayWrite(openRoot_)) return false;
-  bool deleted = false;
-  RegistryHive::Update(RegistryHive::FileOf(openRoot_), RegistryHive::RootName(openRoot_),
-                       [&](RegistryHive& hive) {
-                         RegistryHive::Key* k = hive.FindKey(currentPath_);
-                         deleted = k != nullptr && RegistryHive::DeleteValue(*k, name);
-                         return deleted;
-                       });
-  return deleted;
+  if (!open_) return false;
+  return Checked(RegDeleteValueW(openKey_, name.c_str())) == ERROR_SUCCESS;
 }
 
 bool TRegistry::KeyExists(const UnicodeString& key) {
-  UnicodeString path;
-  if (!Resolve(key, path)) return false;
-  if (path.IsEmpty()) return true;
-  return RegistryHive::Load(RegistryHive::FileOf(RootKey), RegistryHive::RootName(RootKey)).FindKey(path) !=
-         nullptr;
+  HKEY opened = nullptr;
+  if (Checked(RegOpenKeyExW(RootKey, Resolve(key).c_str(), 0, KEY_READ, &opened)) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(opened);
+  return true;
 }
 
 bool TRegistry::DeleteKey(const UnicodeString& key) {
-  UnicodeString path;
-  if (!Resolve(key, path) || path.IsEmpty() || !MayWrite(RootKey)) return false;
-  bool deleted = false;
-  RegistryHive::Update(RegistryHive::FileOf(RootKey), RegistryHive::RootName(RootKey),
-                       [&](RegistryHive& hive) {
-                         deleted = hive.DeleteKey(path);
-                         return deleted;
-                       });
-  return deleted;
+  const UnicodeString path = Resolve(key);
+  if (path.IsEmpty()) return false;
+  return Checked(RegDeleteTreeW(RootKey, path.c_str())) == ERROR_SUCCESS;
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "system/UnicodeString.h"
-#include "winapi/RegistryHive.h"
+#include "winapi/Registry.h"
 
-// The run-time library's registry object over the emulated machine's hives. Set RootKey and Access
-// before OpenKey; an open key stays on the root it was opened on. Failures to write raise
-// ERegistryException; a hive file that does not parse raises it too (naming the file and line) and is
-// never overwritten.
+// The run-time library's registry object over the registry functions. Set RootKey and Access before
+// OpenKey; an open key stays on the root it was opened on. Failures to write raise ERegistryException; a
+// hive file that does not parse raises it too (naming the file and line) and is never overwritten.
 class TRegistry {
  public:
   TRegistry();
@@ -37,11 +36,11 @@ class TRegistry {
   bool DeleteKey(const UnicodeString& key);
 
  private:
-  bool Resolve(const UnicodeString& key, UnicodeString& path) const;
-  bool MayWrite(HKEY root) const;
+  // The key's path below the root: from the root after a leading '\', else below the open key.
+  UnicodeString Resolve(const UnicodeString& key) const;
 
   bool open_ = false;
+  HKEY openKey_ = nullptr;
   HKEY openRoot_ = nullptr;
-  REGSAM openAccess_ = 0;
   UnicodeString currentPath_;
 };

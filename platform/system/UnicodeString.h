@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "winapi/StringApi.h"
+
 // One UTF-16 code unit: the platform's wide character.
 using WideChar = char16_t;
 
@@ -19,6 +21,7 @@ class UnicodeString {
   UnicodeString(const WideChar* text, int length);
   UnicodeString(std::u16string_view text);
   UnicodeString(std::u16string&& text);
+  UnicodeString(const std::u16string& text) : UnicodeString(std::u16string_view(text)) {}
   // Narrow literals and std::string are UTF-8; invalid sequences become U+FFFD.
   UnicodeString(const char* utf8);
   UnicodeString(const std::string& utf8);
@@ -35,6 +38,8 @@ class UnicodeString {
   const WideChar* data() const { return c_str(); }
   std::u16string_view View() const { return rep_ ? std::u16string_view(*rep_) : std::u16string_view(); }
   std::u16string ToU16() const { return std::u16string(View()); }
+  // Lets a text go straight to the Windows API stand-in's functions, which take std::u16string_view.
+  operator std::u16string_view() const { return View(); }
 
   // 1-based, as the platform's strings; out-of-range reads throw ERangeError.
   WideChar operator[](int index) const;
@@ -69,7 +74,9 @@ class UnicodeString {
   // Ordinal (code unit) comparison; linguistic comparison is CompareStr.
   friend bool operator==(const UnicodeString& a, const UnicodeString& b) { return a.View() == b.View(); }
   friend bool operator==(const UnicodeString& a, const char* b) { return a == UnicodeString(b); }
-  friend bool operator==(const UnicodeString& a, const WideChar* b) { return a.View() == std::u16string_view(b); }
+  friend bool operator==(const UnicodeString& a, const WideChar* b) {
+    return a.View() == std::u16string_view(b);
+  }
   friend std::strong_ordering operator<=>(const UnicodeString& a, const UnicodeString& b) {
     return a.View() <=> b.View();
   }
@@ -84,9 +91,7 @@ std::ostream& operator<<(std::ostream& os, const UnicodeString& s);
 
 template <>
 struct std::hash<UnicodeString> {
-  size_t operator()(const UnicodeString& s) const noexcept { return std::hash<std::u16string_view>()(s.View()); }
+  size_t operator()(const UnicodeString& s) const noexcept {
+    return std::hash<std::u16string_view>()(s.View());
+  }
 };
-
-// UTF-8 <-> UTF-16 conversion used by the string and by the stand-ins where they meet the host.
-std::u16string Utf8ToUtf16(std::string_view utf8);
-std::string Utf16ToUtf8(std::u16string_view utf16);

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <string>
 
-#include "system/Exception.h"
+#include "winapi/WinError.h"
 
 extern char** environ;
 
@@ -34,16 +34,12 @@ std::unique_ptr<icu::Collator> MakeCollator(const std::string& localeName, bool 
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::Collator> collator(
       icu::Collator::createInstance(icu::Locale::createFromName(localeName.c_str()), status));
-  if (U_FAILURE(status) || !collator)
-    throw EOutOfMemory(UnicodeString::FromUtf8("Cannot create the collator for locale " + localeName + ": " +
-                                               u_errorName(status)));
+  if (U_FAILURE(status) || !collator) return nullptr;
   collator->setAttribute(UCOL_STRENGTH, ignoreCase ? UCOL_SECONDARY : UCOL_TERTIARY, status);
   collator->setAttribute(UCOL_NORMALIZATION_MODE, UCOL_ON, status);
   collator->setAttribute(UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, status);
   collator->setAttribute(UCOL_CASE_FIRST, UCOL_OFF, status);
-  if (U_FAILURE(status))
-    throw EOutOfMemory(UnicodeString::FromUtf8("Cannot set up the collator for locale " + localeName + ": " +
-                                               u_errorName(status)));
+  if (U_FAILURE(status)) return nullptr;
   return collator;
 }
 
@@ -121,11 +117,18 @@ const icu::Collator* UserCollator(bool ignoreCase) {
 
 int CompareStringW(LCID locale, DWORD flags, LPCWSTR string1, int count1, LPCWSTR string2, int count2) {
   if (locale != LOCALE_USER_DEFAULT && locale != LOCALE_SYSTEM_DEFAULT)
-    throw ENotImplemented(UnicodeString::FromUtf8("CompareStringW: locale " + std::to_string(locale)));
+    throw NotBuiltError("CompareStringW: locale " + std::to_string(locale));
   if ((flags & ~(NORM_IGNORECASE | SORT_STRINGSORT)) != 0)
-    throw ENotImplemented(UnicodeString::FromUtf8("CompareStringW: flags " + std::to_string(flags)));
-  if (!string1 || !string2 || count1 < -1 || count2 < -1) return 0;
+    throw NotBuiltError("CompareStringW: flags " + std::to_string(flags));
+  if (!string1 || !string2 || count1 < -1 || count2 < -1) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
   const icu::Collator* collator = UserCollator((flags & NORM_IGNORECASE) != 0);
+  if (collator == nullptr) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
+  }
   UErrorCode status = U_ZERO_ERROR;
   UCollationResult result = collator->compare(string1, count1, string2, count2, status);
   if (U_FAILURE(status)) return 0;

@@ -1,20 +1,29 @@
 #include "winapi/DriveMap.h"
 
+#include <dirent.h>
 #include <pwd.h>
+#include <sys/stat.h>
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <string>
+#include <cstring>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "winapi/MachineFolders.h"
+#include "winapi/StringApi.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool IsSeparator(char16_t c) {
-  return c == u'\\' || c == u'/';
+constexpr std::size_t kMaxElement = 255;
+
+bool IsSeparator(char16_t c, bool literal) {
+  return c == u'\\' || (!literal && c == u'/');
 }
 
 bool IsAsciiLetter(char16_t c) {
@@ -40,27 +49,332 @@ fs::path Absolute(const fs::path& p) {
   return (ec ? fs::path("/") : cwd) / p;
 }
 
-// Appends the elements of a Windows path after its root. ".." never climbs above the root, as on Windows.
-void AppendElements(std::u16string_view rest, std::vector<std::u16string>& elements) {
-  size_t i = 0;
-  while (i < rest.size()) {
-    while (i < rest.size() && IsSeparator(rest[i])) ++i;
-    size_t start = i;
-    while (i < rest.size() && !IsSeparator(rest[i])) ++i;
-    std::u16string_view element = rest.substr(start, i - start);
-    if (element.empty() || element == u".") continue;
-    if (element == u"..") {
-      if (!elements.empty()) elements.pop_back();
-      continue;
-    }
-    elements.emplace_back(element);
+// SetupRoot is asked for on every path; the variables it comes from rarely change, so the answer is kept
+// with the values it was made from.
+std::string CachedDriveC() {
+  struct Cache {
+    std::string setupRoot, dataHome, home;
+    std::string driveC;
+    bool valid = false;
+  };
+  thread_local Cache cache;
+  const char* setupRoot = std::getenv("SETUP_ROOT");
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  auto same = [](const std::string& kept, const char* now) { return kept == (now ? now : ""); };
+  if (!cache.valid || !same(cache.setupRoot, setupRoot) || !same(cache.dataHome, dataHome) ||
+      !same(cache.home, home)) {
+    cache.setupRoot = setupRoot ? setupRoot : "";
+    cache.dataHome = dataHome ? dataHome : "";
+    cache.home = home ? home : "";
+    cache.driveC = (SetupRoot() / "drive_c").string();
+    cache.valid = true;
+  }
+  return cache.driveC;
+}
+
+bool IsForbidden(char16_t c, bool literal) {
+  if (c < 0x20) return true;
+  switch (c) {
+    case u'<':
+    case u'>':
+    case u':':
+    case u'"':
+    case u'|':
+    case u'?':
+    case u'*':
+      return true;
+    case u'/':
+      return literal;
+    default:
+      return false;
   }
 }
 
-fs::path Join(fs::path base, const std::vector<std::u16string>& elements) {
-  for (const std::u16string& element : elements) base /= Utf16ToUtf8(element);
-  return base;
+char16_t AsciiUpper(char16_t c) {
+  return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
 }
+
+// CON, PRN, AUX, NUL, COM1-COM9 and LPT1-LPT9 name devices, also followed by an extension or blanks.
+bool IsDeviceName(std::u16string_view name) {
+  std::u16string_view base = name.substr(0, name.find(u'.'));
+  while (!base.empty() && base.back() == u' ') base.remove_suffix(1);
+  if (base.size() != 3 && base.size() != 4) return false;
+  char16_t up[4];
+  for (std::size_t i = 0; i < base.size(); ++i) up[i] = AsciiUpper(base[i]);
+  const std::u16string_view u(up, base.size());
+  if (u.size() == 3) return u == u"CON" || u == u"PRN" || u == u"AUX" || u == u"NUL";
+  return (u.substr(0, 3) == u"COM" || u.substr(0, 3) == u"LPT") && u[3] >= u'1' && u[3] <= u'9';
+}
+
+struct Parsed {
+  DWORD error = ERROR_SUCCESS;
+  std::string host;                 // base folder and elements, '/'-joined
+  std::vector<std::size_t> starts;  // where each element begins in host
+};
+
+void AppendUtf8(std::string& out, std::u16string_view text) {
+  bool ascii = true;
+  for (char16_t c : text) {
+    if (c >= 0x80) {
+      ascii = false;
+      break;
+    }
+  }
+  if (ascii) {
+    for (char16_t c : text) out.push_back(static_cast<char>(c));
+  } else {
+    out += Utf16ToUtf8(text);
+  }
+}
+
+Parsed Parse(std::u16string_view path, const std::string& driveC, bool wildcards);
+
+// The elements after the drive, normalised, checked and appended to parsed.host.
+void AppendElements(std::u16string_view rest, bool literal, bool wildcards, Parsed& parsed) {
+  std::vector<std::u16string_view> elements;
+  std::size_t i = 0;
+  while (i < rest.size()) {
+    if (IsSeparator(rest[i], literal)) {
+      if (literal && i > 0 && i + 1 < rest.size() && IsSeparator(rest[i + 1], literal)) {
+        parsed.error = ERROR_INVALID_NAME;  // an empty element is no name
+        return;
+      }
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    while (i < rest.size() && !IsSeparator(rest[i], literal)) ++i;
+    const std::u16string_view element = rest.substr(start, i - start);
+    if (!literal && element == u".") continue;
+    if (!literal && element == u"..") {
+      if (!elements.empty()) elements.pop_back();
+      continue;
+    }
+    elements.push_back(element);
+  }
+  const bool endsInSeparator = !rest.empty() && IsSeparator(rest.back(), literal);
+  if (!literal) {
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+      std::u16string_view& e = elements[k];
+      if (k + 1 == elements.size() && !endsInSeparator) {
+        while (!e.empty() && (e.back() == u'.' || e.back() == u' ')) e.remove_suffix(1);
+      } else if (e.size() >= 2 && e.back() == u'.' && e[e.size() - 2] != u'.') {
+        e.remove_suffix(1);
+      }
+    }
+    // A last element of nothing but periods and blanks names nothing.
+    if (!elements.empty() && elements.back().empty()) {
+      parsed.error = ERROR_INVALID_NAME;
+      return;
+    }
+  }
+  for (std::size_t k = 0; k < elements.size(); ++k) {
+    const std::u16string_view e = elements[k];
+    const bool pattern = wildcards && k + 1 == elements.size();
+    for (char16_t c : e) {
+      if (IsForbidden(c, literal) && !(pattern && (c == u'*' || c == u'?'))) {
+        parsed.error = ERROR_INVALID_NAME;
+        return;
+      }
+    }
+    if (e.empty() || (literal && (e == u"." || e == u"..")) || (!literal && IsDeviceName(e))) {
+      parsed.error = ERROR_INVALID_NAME;
+      return;
+    }
+    if (e.size() > kMaxElement) {
+      parsed.error = ERROR_FILENAME_EXCED_RANGE;
+      return;
+    }
+    if (parsed.host.empty() || parsed.host.back() != '/') parsed.host.push_back('/');
+    parsed.starts.push_back(parsed.host.size());
+    AppendUtf8(parsed.host, e);
+  }
+}
+
+Parsed Parse(std::u16string_view path, const std::string& driveC, bool wildcards) {
+  Parsed parsed;
+  bool literal = false;
+  if (path.size() >= 4 && path[0] == u'\\' && path[1] == u'\\' && path[2] == u'?' && path[3] == u'\\') {
+    literal = true;
+    path.remove_prefix(4);
+  }
+  if (path.empty() || (path.size() >= 2 && IsSeparator(path[0], literal) && IsSeparator(path[1], literal))) {
+    // Nothing, a network share or a device namespace: not part of the machine.
+    parsed.error = ERROR_PATH_NOT_FOUND;
+    return parsed;
+  }
+  if (path.size() >= 2 && path[1] == u':') {
+    const char16_t drive = IsAsciiLetter(path[0]) ? static_cast<char16_t>(path[0] | 0x20) : u'\0';
+    if (drive == u'c') {
+      parsed.host = driveC;
+    } else if (drive == u'z') {
+      parsed.host = "/";
+    } else {
+      parsed.error = ERROR_PATH_NOT_FOUND;
+      return parsed;
+    }
+    AppendElements(path.substr(2), literal, wildcards, parsed);
+    return parsed;
+  }
+  if (IsSeparator(path[0], literal)) {
+    parsed.host = driveC;
+    AppendElements(path, literal, wildcards, parsed);
+    return parsed;
+  }
+  if (literal) {
+    parsed.error = ERROR_INVALID_NAME;
+    return parsed;
+  }
+  // A relative path is relative to the current folder, as on Windows; the host's current folder is the
+  // host form of the same folder.
+  std::error_code ec;
+  const fs::path cwd = fs::current_path(ec);
+  if (ec) {
+    parsed.error = ERROR_PATH_NOT_FOUND;
+    return parsed;
+  }
+  std::u16string full = WindowsPathOf(cwd.lexically_normal());
+  full += u'\\';
+  full += path;
+  return Parse(full, driveC, wildcards);
+}
+
+std::u16string Fold(std::u16string_view s) {
+  std::u16string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    UChar32 c;
+    U16_NEXT(s.data(), i, s.size(), c);
+    const UChar32 up = u_toupper(c);
+    if (up <= 0xFFFF) {
+      out.push_back(static_cast<char16_t>(up));
+    } else {
+      out.push_back(static_cast<char16_t>(U16_LEAD(up)));
+      out.push_back(static_cast<char16_t>(U16_TRAIL(up)));
+    }
+  }
+  return out;
+}
+
+bool Exists(const std::string& host, struct stat* info) {
+  return ::lstat(host.c_str(), info) == 0 || ::stat(host.c_str(), info) == 0;
+}
+
+bool IsFolder(const std::string& host) {
+  struct stat info {};
+  return ::stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The name in folder that equals `name` without regard to case (the smallest, should the host hold
+// several); empty when there is none.
+std::string FindCaseVariant(const std::string& folder, const std::string& name) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "/" : folder.c_str()), ::closedir);
+  if (!dir) return std::string();
+  const std::u16string wanted = Fold(Utf8ToUtf16(name));
+  std::string best;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view entryName(entry->d_name);
+    if (entryName == "." || entryName == "..") continue;
+    if (entryName.size() * 3 < name.size() || entryName.size() > name.size() * 3 + 3) continue;
+    if (Fold(Utf8ToUtf16(entryName)) != wanted) continue;
+    if (best.empty() || entryName < best) best = std::string(entryName);
+  }
+  return best;
+}
+
+// The slow path: host does not exist in exact case. The longest prefix that exists as written is found
+// from the end, then each further element is looked for in its folder's listing.
+void ResolveCase(Parsed& parsed, bool pattern, ResolvedPath* resolved) {
+  const std::size_t n = parsed.starts.size();
+  if (n == 0) {
+    resolved->host = std::move(parsed.host);
+    resolved->parentExists = true;
+    return;
+  }
+  // The base and the elements before element j.
+  auto prefix = [&](std::size_t j) {
+    const std::size_t end = parsed.starts[j] - 1;
+    return parsed.host.substr(0, end == 0 ? 1 : end);
+  };
+  std::size_t j = n - 1;
+  bool folderExists = false;
+  while (true) {
+    if (IsFolder(prefix(j))) {
+      folderExists = true;
+      break;
+    }
+    if (j == 0) break;
+    --j;
+  }
+  std::string out = prefix(j);
+  struct stat info {};
+  for (std::size_t k = j; k < n; ++k) {
+    const std::size_t begin = parsed.starts[k];
+    const std::size_t end = k + 1 < n ? parsed.starts[k + 1] - 1 : parsed.host.size();
+    std::string name = parsed.host.substr(begin, end - begin);
+    const bool last = k + 1 == n;
+    if (out.back() != '/') out += '/';
+    if (folderExists && !(last && pattern) && !Exists(out + name, &info)) {
+      const std::string variant = FindCaseVariant(out, name);
+      if (!variant.empty()) name = variant;
+    }
+    if (last) resolved->parentExists = folderExists;
+    out += name;
+    if (!last) folderExists = folderExists && IsFolder(out);
+  }
+  resolved->host = std::move(out);
+}
+
+}  // namespace
+
+fs::path SetupRoot() {
+  std::string root = NonEmptyEnv("SETUP_ROOT");
+  if (!root.empty()) return Absolute(fs::path(root)).lexically_normal();
+  std::string data = NonEmptyEnv("XDG_DATA_HOME");
+  fs::path base = !data.empty() && fs::path(data).is_absolute() ? fs::path(data)
+                                                                : fs::path(HostHome()) / ".local" / "share";
+  return (base / "kelvory-setup").lexically_normal();
+}
+
+std::optional<fs::path> MapWindowsPath(std::u16string_view windowsPath, const fs::path& setupRoot) {
+  Parsed parsed = Parse(windowsPath, (setupRoot / "drive_c").string(), false);
+  if (parsed.error != ERROR_SUCCESS) return std::nullopt;
+  return fs::path(parsed.host);
+}
+
+DWORD ResolveWindowsPath(std::u16string_view windowsPath, ResolvedPath* resolved, bool wildcards) {
+  const std::string driveC = CachedDriveC();
+  Parsed parsed = Parse(windowsPath, driveC, wildcards);
+  if (parsed.error != ERROR_SUCCESS) return parsed.error;
+  thread_local std::string laidOut;
+  if (laidOut != driveC) {
+    EnsureMachineFolders(fs::path(driveC).parent_path());
+    laidOut = driveC;
+  }
+  struct stat info {};
+  const bool pattern = wildcards && !parsed.starts.empty() &&
+                       parsed.host.find_first_of("*?", parsed.starts.back()) != std::string::npos;
+  if (!pattern && Exists(parsed.host, &info)) {
+    resolved->host = std::move(parsed.host);
+    resolved->parentExists = true;
+    return ERROR_SUCCESS;
+  }
+  ResolveCase(parsed, pattern, resolved);
+  return ERROR_SUCCESS;
+}
+
+std::optional<fs::path> HostPathOf(std::u16string_view windowsPath) {
+  ResolvedPath resolved;
+  if (ResolveWindowsPath(windowsPath, &resolved) != ERROR_SUCCESS) return std::nullopt;
+  return fs::path(resolved.host);
+}
+
+bool SameFileName(std::u16string_view a, std::u16string_view b) {
+  return a == b || Fold(a) == Fold(b);
+}
+
+namespace {
 
 // Is `path` equal to or inside `root`, element by element? Both must be absolute and normal.
 std::optional<fs::path> RelativeInside(const fs::path& path, const fs::path& root) {
@@ -76,7 +390,7 @@ std::optional<fs::path> RelativeInside(const fs::path& path, const fs::path& roo
   return rel;
 }
 
-UnicodeString DrivePath(const char16_t* drive, const fs::path& rel) {
+std::u16string DrivePath(const char16_t* drive, const fs::path& rel) {
   std::u16string out(drive);
   bool first = true;
   for (const fs::path& element : rel) {
@@ -84,61 +398,12 @@ UnicodeString DrivePath(const char16_t* drive, const fs::path& rel) {
     out += Utf8ToUtf16(element.string());
     first = false;
   }
-  return UnicodeString(std::move(out));
+  return out;
 }
 
 }  // namespace
 
-fs::path SetupRoot() {
-  std::string root = NonEmptyEnv("SETUP_ROOT");
-  if (!root.empty()) return Absolute(fs::path(root)).lexically_normal();
-  std::string data = NonEmptyEnv("XDG_DATA_HOME");
-  fs::path base = !data.empty() && fs::path(data).is_absolute() ? fs::path(data)
-                                                                : fs::path(HostHome()) / ".local" / "share";
-  return (base / "kelvory-setup").lexically_normal();
-}
-
-std::optional<fs::path> MapWindowsPath(const UnicodeString& windowsPath, const fs::path& setupRoot) {
-  std::u16string_view path = windowsPath.View();
-  // The long-path prefix \\?\ names the same path.
-  if (path.size() >= 4 && IsSeparator(path[0]) && IsSeparator(path[1]) && path[2] == u'?' &&
-      IsSeparator(path[3]))
-    path.remove_prefix(4);
-  if (path.empty()) return std::nullopt;
-  // Network shares (\\server\share) are not part of the machine.
-  if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) return std::nullopt;
-
-  std::vector<std::u16string> elements;
-  if (path.size() >= 2 && path[1] == u':') {
-    if (!IsAsciiLetter(path[0])) return std::nullopt;
-    char16_t drive = path[0] | 0x20;
-    AppendElements(path.substr(2), elements);
-    if (drive == u'c') return Join(setupRoot / "drive_c", elements);
-    if (drive == u'z') return Join(fs::path("/"), elements);
-    return std::nullopt;
-  }
-  if (IsSeparator(path[0])) {
-    AppendElements(path, elements);
-    return Join(setupRoot / "drive_c", elements);
-  }
-  // A relative path is relative to the current folder, as on Windows; the host's current folder is the
-  // host form of the same folder.
-  std::error_code ec;
-  fs::path cwd = fs::current_path(ec);
-  if (ec) return std::nullopt;
-  fs::path base = cwd.lexically_normal();
-  UnicodeString windowsCwd = WindowsPathOf(base);
-  return MapWindowsPath(windowsCwd + u"\\" + windowsPath, setupRoot);
-}
-
-std::optional<fs::path> HostPathOf(const UnicodeString& windowsPath) {
-  fs::path root = SetupRoot();
-  std::optional<fs::path> host = MapWindowsPath(windowsPath, root);
-  if (host) EnsureMachineFolders(root);
-  return host;
-}
-
-UnicodeString WindowsPathOf(const fs::path& hostPath) {
+std::u16string WindowsPathOf(const fs::path& hostPath) {
   fs::path path = Absolute(hostPath).lexically_normal();
   fs::path driveC = SetupRoot() / "drive_c";
   if (std::optional<fs::path> rel = RelativeInside(path, driveC)) return DrivePath(u"C:\\", *rel);

@@ -2,22 +2,53 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 
-#include "system/UnicodeString.h"
+#include "winapi/WinTypes.h"
 
-// The emulated machine's drives: C: is $SETUP_ROOT/drive_c, Z: is the host root, a path without a drive
-// is on C:. Every conversion between Windows and host paths goes through here.
+// The emulated machine's drives and Win32's file names. C: is $SETUP_ROOT/drive_c, Z: is the host root,
+// a path without a drive is on C:. Every conversion between Windows and host paths goes through here.
+//
+// A Windows path is normalised as Win32 does before a file system sees it: '\' and '/' separate, runs of
+// separators are one, "." goes and ".." drops the element before it (never above the root), an element
+// ending in one period loses it, and when the path does not end in a separator its last element loses
+// every trailing period and space. A path that starts \\?\ is taken as written: only '\' separates and
+// nothing is removed. An element holding < > : " | ? * or a character 1-31, an element "." or ".." of a
+// \\?\ path, or a device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, also with an extension) of any
+// other path is not a name: ERROR_INVALID_NAME. An element longer than 255 characters gives
+// ERROR_FILENAME_EXCED_RANGE.
+//
+// Names are case-insensitive and case-preserving, as NTFS compares them (simple Unicode upper-case
+// mapping, not the user's locale): each element is looked up in its host folder, an element that exists
+// under another case is used with its case on disk, a missing one keeps the case it was given.
 
 // $SETUP_ROOT, or ${XDG_DATA_HOME:-$HOME/.local/share}/kelvory-setup; read on every call.
 std::filesystem::path SetupRoot();
 
-// The host path of a Windows path; nullopt when its drive is not mapped (the path is not found). The
-// first use of a setup root lays out the machine's standard folders.
-std::optional<std::filesystem::path> HostPathOf(const UnicodeString& windowsPath);
+struct ResolvedPath {
+  std::string host;
+  // Every element but the last exists as a folder: a missing last element is ERROR_FILE_NOT_FOUND, a
+  // missing folder on the way ERROR_PATH_NOT_FOUND.
+  bool parentExists = false;
+};
+
+// The host path of a Windows path, resolved as above. ERROR_SUCCESS, ERROR_INVALID_NAME,
+// ERROR_FILENAME_EXCED_RANGE, or ERROR_PATH_NOT_FOUND for an empty path, a share or a drive that is not
+// mapped. A path that exists in exact case costs one stat. With wildcards, '*' and '?' are allowed in the
+// last element (a listing's pattern), which is then not looked up. The first use of a setup root lays out
+// the machine's standard folders.
+DWORD ResolveWindowsPath(std::u16string_view windowsPath, ResolvedPath* resolved, bool wildcards = false);
+
+// ResolveWindowsPath's host path, or nullopt when it fails.
+std::optional<std::filesystem::path> HostPathOf(std::u16string_view windowsPath);
 
 // The Windows form of a host path: C:\... under drive_c, Z:\... for any other folder.
-UnicodeString WindowsPathOf(const std::filesystem::path& hostPath);
+std::u16string WindowsPathOf(const std::filesystem::path& hostPath);
 
-// The mapping alone, against a given setup root, without laying out any folder.
-std::optional<std::filesystem::path> MapWindowsPath(const UnicodeString& windowsPath,
+// The normalised mapping alone, against a given setup root: no case lookup and no layout.
+std::optional<std::filesystem::path> MapWindowsPath(std::u16string_view windowsPath,
                                                     const std::filesystem::path& setupRoot);
+
+// Compares two names as the file system does: simple Unicode upper-case mapping, code point by code point.
+bool SameFileName(std::u16string_view a, std::u16string_view b);

@@ -6,27 +6,33 @@
 #include <optional>
 #include <string_view>
 
+#include <unicode/uchar.h>
+
 #include "winapi/DriveMap.h"
 #include "winapi/MachineFolders.h"
+#include "winapi/StringApi.h"
+#include "winapi/WinError.h"
 
 extern char** environ;
 
 namespace {
 
 struct Variable {
-  UnicodeString name;
-  UnicodeString value;
+  std::u16string name;
+  std::u16string value;
 };
 
-using Table = std::map<UnicodeString, Variable>;
+using Table = std::map<std::u16string, Variable>;
 
-UnicodeString Key(const UnicodeString& name) {
-  return name.UpperCase();
+std::u16string Key(std::u16string_view name) {
+  std::u16string key(name);
+  for (char16_t& c : key) c = static_cast<char16_t>(u_toupper(c));
+  return key;
 }
 
-// Host values of these names are host paths (TEMP=/tmp) unless they already have a Windows form.
-bool IsWindowsPath(const UnicodeString& value) {
-  std::u16string_view v = value.View();
+// Host values of these names are host paths (TEMP=/tmp, PATH=/usr/bin:/bin) unless they already have a
+// Windows form.
+bool IsWindowsPath(std::u16string_view v) {
   if (v.size() >= 2 && v[1] == u':') {
     char16_t c = v[0] | 0x20;
     return c >= u'a' && c <= u'z';
@@ -34,9 +40,9 @@ bool IsWindowsPath(const UnicodeString& value) {
   return !v.empty() && v[0] == u'\\';
 }
 
-std::vector<std::pair<UnicodeString, UnicodeString>> WindowsDefaults() {
-  const UnicodeString user = MachineUserName();
-  const UnicodeString profile = u"C:\\Users\\" + user;
+std::vector<std::pair<std::u16string, std::u16string>> WindowsDefaults() {
+  const std::u16string user = MachineUserName();
+  const std::u16string profile = u"C:\\Users\\" + user;
   return {
       {u"SystemDrive", u"C:"},
       {u"SystemRoot", u"C:\\Windows"},
@@ -55,6 +61,7 @@ std::vector<std::pair<UnicodeString, UnicodeString>> WindowsDefaults() {
       {u"ProgramData", u"C:\\ProgramData"},
       {u"ALLUSERSPROFILE", u"C:\\ProgramData"},
       {u"PUBLIC", u"C:\\Users\\Public"},
+      {u"PATH", u"C:\\Windows\\system32;C:\\Windows;C:\\Windows\\System32\\Wbem"},
   };
 }
 
@@ -65,8 +72,8 @@ Table BuildFromHost() {
     size_t eq = text.find('=');
     // A name may begin with '=' on Windows; a host entry never does, but skip anything without a name.
     if (eq == std::string_view::npos || eq == 0) continue;
-    UnicodeString name = UnicodeString::FromUtf8(text.substr(0, eq));
-    UnicodeString value = UnicodeString::FromUtf8(text.substr(eq + 1));
+    std::u16string name = Utf8ToUtf16(text.substr(0, eq));
+    std::u16string value = Utf8ToUtf16(text.substr(eq + 1));
     table.try_emplace(Key(name), Variable{name, value});
   }
   for (auto& [name, value] : WindowsDefaults()) {
@@ -96,8 +103,8 @@ Table& Locked() {
   return *table;
 }
 
-std::optional<UnicodeString> Lookup(const UnicodeString& name) {
-  std::optional<UnicodeString> result;
+std::optional<std::u16string> Lookup(std::u16string_view name) {
+  std::optional<std::u16string> result;
   {
     std::lock_guard<std::mutex> lock(TableMutex());
     Table& table = Locked();
@@ -116,20 +123,21 @@ bool IsValidName(std::u16string_view name) {
 
 DWORD GetEnvironmentVariableW(LPCWSTR name, LPWSTR buffer, DWORD size) {
   if (!name) return 0;
-  std::optional<UnicodeString> value = Lookup(UnicodeString(name));
+  std::optional<std::u16string> value = Lookup(name);
   if (!value) {
     if (buffer && size > 0) buffer[0] = 0;
+    SetLastError(ERROR_ENVVAR_NOT_FOUND);
     return 0;
   }
-  const DWORD length = static_cast<DWORD>(value->Length());
+  const DWORD length = static_cast<DWORD>(value->size());
   if (!buffer || size <= length) return length + 1;
   std::copy_n(value->c_str(), length + 1, buffer);
   return length;
 }
 
 BOOL SetEnvironmentVariableW(LPCWSTR name, LPCWSTR value) {
-  if (!name || !IsValidName(name)) return FALSE;
-  UnicodeString text(name);
+  if (!name || !IsValidName(name)) return FailWith(ERROR_INVALID_PARAMETER);
+  const std::u16string text(name);
   std::lock_guard<std::mutex> lock(TableMutex());
   Table& table = Locked();
   if (!value) {
@@ -139,15 +147,15 @@ BOOL SetEnvironmentVariableW(LPCWSTR name, LPCWSTR value) {
   auto it = table.find(Key(text));
   // Windows keeps the spelling the variable was first created with.
   if (it != table.end()) {
-    it->second.value = UnicodeString(value);
+    it->second.value = value;
   } else {
-    table.emplace(Key(text), Variable{text, UnicodeString(value)});
+    table.emplace(Key(text), Variable{text, value});
   }
   return TRUE;
 }
 
-UnicodeString GetEnvironmentValue(const UnicodeString& name) {
-  return Lookup(name).value_or(UnicodeString());
+std::u16string GetEnvironmentValue(std::u16string_view name) {
+  return Lookup(name).value_or(std::u16string());
 }
 
 void ResetEnvironment() {
@@ -155,11 +163,13 @@ void ResetEnvironment() {
   TheTable() = BuildFromHost();
 }
 
-std::vector<std::pair<UnicodeString, UnicodeString>> WindowsVariables() {
-  std::vector<std::pair<UnicodeString, UnicodeString>> result;
+std::vector<std::pair<std::u16string, std::u16string>> WindowsVariables() {
+  std::vector<std::pair<std::u16string, std::u16string>> result;
   std::lock_guard<std::mutex> lock(TableMutex());
   Table& table = Locked();
   for (auto& [name, unused] : WindowsDefaults()) {
+    // The host's own search path stays the host's: a started program finds its helpers through it.
+    if (name == u"PATH") continue;
     auto it = table.find(Key(name));
     if (it != table.end()) result.emplace_back(name, it->second.value);
   }

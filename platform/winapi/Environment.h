@@ -1,9 +1,10 @@
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "system/UnicodeString.h"
 #include "winapi/WinTypes.h"
 
 // The emulated machine's environment: a process-wide table built once from the host's environment, with
@@ -17,11 +18,11 @@ DWORD GetEnvironmentVariableW(LPCWSTR name, LPWSTR buffer, DWORD size);
 BOOL SetEnvironmentVariableW(LPCWSTR name, LPCWSTR value);
 
 // The value, or an empty text when the variable is not set.
-UnicodeString GetEnvironmentValue(const UnicodeString& name);
+std::u16string GetEnvironmentValue(std::u16string_view name);
 
 // Builds the table again from the host's environment (tests change the host's variables and SETUP_ROOT).
 void ResetEnvironment();
 
 // The Windows variables (SystemDrive, USERPROFILE, APPDATA, ...) as they are set now, with their Windows
 // spelling: what an elevated relaunch passes on so it sees the same machine and user folders.
-std::vector<std::pair<UnicodeString, UnicodeString>> WindowsVariables();
+std::vector<std::pair<std::u16string, std::u16string>> WindowsVariables();

@@ -1,9 +1,13 @@
 #include "winapi/MachineFolders.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <string>
@@ -11,6 +15,10 @@
 
 #include "winapi/DriveMap.h"
 #include "winapi/Environment.h"
+#include "winapi/HostFile.h"
+#include "winapi/Resources.h"
+#include "winapi/StringApi.h"
+#include "winapi/WinError.h"
 
 namespace fs = std::filesystem;
 
@@ -27,15 +35,33 @@ std::recursive_mutex& LayoutMutex() {
   return mutex;
 }
 
+bool SameContent(const fs::path& file, std::span<const std::uint8_t> data) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0 || static_cast<std::uint64_t>(info.st_size) != data.size())
+    return false;
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return bytes.size() == data.size() && std::memcmp(bytes.data(), data.data(), data.size()) == 0;
+}
+
+// The command interpreter this program carries, as the machine's cmd.exe.
+void PlaceInterpreter(const fs::path& system32) {
+  const auto program = FindResourceData(u"KV_CMD_EXE", RT_RCDATA);
+  if (!program) return;
+  const fs::path target = system32 / "cmd.exe";
+  if (SameContent(target, *program)) return;
+  WriteHostFile(target.string(), [&](int fd) { return WriteAll(fd, program->data(), program->size()); });
+}
+
 }  // namespace
 
-UnicodeString MachineUserName() {
+std::u16string MachineUserName() {
   if (const char* pkexecUid = std::getenv("PKEXEC_UID"); pkexecUid && *pkexecUid) {
     char* end = nullptr;
     unsigned long uid = std::strtoul(pkexecUid, &end, 10);
     if (end && *end == '\0') {
       std::string name = NameOfUid(static_cast<uid_t>(uid));
-      if (!name.empty()) return UnicodeString::FromUtf8(name);
+      if (!name.empty()) return Utf8ToUtf16(name);
     }
   }
   std::string name = NameOfUid(getuid());
@@ -43,7 +69,20 @@ UnicodeString MachineUserName() {
     const char* user = std::getenv("USER");
     name = user && *user ? user : "user";
   }
-  return UnicodeString::FromUtf8(name);
+  return Utf8ToUtf16(name);
+}
+
+BOOL GetUserNameW(LPWSTR lpBuffer, LPDWORD pcbBuffer) {
+  if (pcbBuffer == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
+  const std::u16string name = MachineUserName();
+  const DWORD needed = static_cast<DWORD>(name.size() + 1);
+  if (lpBuffer == nullptr || *pcbBuffer < needed) {
+    *pcbBuffer = needed;
+    return FailWith(ERROR_INSUFFICIENT_BUFFER);
+  }
+  std::memcpy(lpBuffer, name.c_str(), needed * sizeof(WCHAR));
+  *pcbBuffer = needed;
+  return TRUE;
 }
 
 void EnsureMachineFolders(const fs::path& setupRoot) {
@@ -53,31 +92,33 @@ void EnsureMachineFolders(const fs::path& setupRoot) {
 
   // The user folders follow the environment, so a relaunched elevated process that was handed the
   // caller's USERPROFILE and APPDATA uses the caller's folders.
-  const UnicodeString profile = GetEnvironmentValue(u"USERPROFILE");
-  const UnicodeString appData = GetEnvironmentValue(u"APPDATA");
-  const UnicodeString localAppData = GetEnvironmentValue(u"LOCALAPPDATA");
-  const UnicodeString programFiles = GetEnvironmentValue(u"ProgramFiles");
-  const UnicodeString programData = GetEnvironmentValue(u"ProgramData");
-  const UnicodeString publicFolder = GetEnvironmentValue(u"PUBLIC");
-  const UnicodeString systemRoot = GetEnvironmentValue(u"SystemRoot");
-  const UnicodeString user = u"C:\\Users\\" + MachineUserName();
+  const std::u16string profile = GetEnvironmentValue(u"USERPROFILE");
+  const std::u16string appData = GetEnvironmentValue(u"APPDATA");
+  const std::u16string localAppData = GetEnvironmentValue(u"LOCALAPPDATA");
+  const std::u16string programFiles = GetEnvironmentValue(u"ProgramFiles");
+  const std::u16string programData = GetEnvironmentValue(u"ProgramData");
+  const std::u16string publicFolder = GetEnvironmentValue(u"PUBLIC");
+  const std::u16string systemRoot = GetEnvironmentValue(u"SystemRoot");
+  const std::u16string user = u"C:\\Users\\" + MachineUserName();
 
-  auto orDefault = [](const UnicodeString& value, const UnicodeString& fallback) {
-    return value.IsEmpty() ? fallback : value;
+  auto orDefault = [](const std::u16string& value, const std::u16string& fallback) {
+    return value.empty() ? fallback : value;
   };
-  const std::vector<UnicodeString> folders = {
+  const std::u16string system32 = orDefault(systemRoot, u"C:\\Windows") + u"\\System32";
+  const std::vector<std::u16string> folders = {
       orDefault(programFiles, u"C:\\Program Files"),
       orDefault(programData, u"C:\\ProgramData") + u"\\Microsoft\\Windows\\Start Menu\\Programs",
       orDefault(publicFolder, u"C:\\Users\\Public") + u"\\Desktop",
       orDefault(profile, user) + u"\\Desktop",
       orDefault(localAppData, user + u"\\AppData\\Local"),
       orDefault(appData, user + u"\\AppData\\Roaming") + u"\\Microsoft\\Windows\\Start Menu\\Programs",
-      orDefault(systemRoot, u"C:\\Windows") + u"\\System32",
+      system32,
   };
-  for (const UnicodeString& folder : folders) {
+  for (const std::u16string& folder : folders) {
     std::optional<fs::path> host = MapWindowsPath(folder, setupRoot);
     if (!host) continue;
     std::error_code ec;
     fs::create_directories(*host, ec);
   }
+  if (const std::optional<fs::path> host = MapWindowsPath(system32, setupRoot)) PlaceInterpreter(*host);
 }

@@ -1,21 +1,17 @@
 #include "winapi/RegistryHive.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unicode/uchar.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
 
-#include "system/Exception.h"
 #include "winapi/DriveMap.h"
+#include "winapi/HostFile.h"
+#include "winapi/StringApi.h"
 
 namespace fs = std::filesystem;
 
@@ -32,13 +28,13 @@ std::u16string Fold(std::u16string_view s) {
   return out;
 }
 
-bool SameName(const UnicodeString& a, const UnicodeString& b) {
-  return a.Length() == b.Length() && Fold(a.View()) == Fold(b.View());
+bool SameName(const std::u16string& a, const std::u16string& b) {
+  return a.size() == b.size() && Fold(a) == Fold(b);
 }
 
-std::vector<std::u16string> FoldedSegments(const UnicodeString& path) {
+std::vector<std::u16string> FoldedSegments(const std::u16string& path) {
   std::vector<std::u16string> out;
-  std::u16string_view v = path.View();
+  std::u16string_view v = path;
   if (v.empty()) return out;
   std::size_t start = 0;
   while (true) {
@@ -51,16 +47,15 @@ std::vector<std::u16string> FoldedSegments(const UnicodeString& path) {
   return out;
 }
 
-bool IsBelow(const UnicodeString& path, const UnicodeString& ancestor) {
+bool IsBelow(const std::u16string& path, const std::u16string& ancestor) {
   const auto p = FoldedSegments(path);
   const auto a = FoldedSegments(ancestor);
   return p.size() >= a.size() && std::equal(a.begin(), a.end(), p.begin());
 }
 
-UnicodeString ParentOf(const UnicodeString& path) {
-  const std::u16string_view v = path.View();
-  const std::size_t at = v.rfind(u'\\');
-  return at == std::u16string_view::npos ? UnicodeString() : UnicodeString(v.substr(0, at));
+std::u16string ParentOf(const std::u16string& path) {
+  const std::size_t at = path.rfind(u'\\');
+  return at == std::u16string::npos ? std::u16string() : path.substr(0, at);
 }
 
 void AppendUtf16Le(std::string& out, std::u16string_view text) {
@@ -104,12 +99,13 @@ std::u16string HexForm(std::u16string_view text) {
 
 class Parser {
  public:
-  Parser(const UnicodeString& source) : source_(source) {}
+  explicit Parser(const std::u16string& source) : source_(source) {}
 
-  [[noreturn]] void Fail(int line, const UnicodeString& why) const {
-    throw ERegistryException("The registry hive " + source_ + " does not parse at line " +
-                             UnicodeString(std::to_string(line)) + ": " + why);
+  [[noreturn]] void Fail(int line, const std::u16string& why) const {
+    throw RegistryHiveError(u"The registry hive " + source_ + u" does not parse at line " +
+                            Utf8ToUtf16(std::to_string(line)) + u": " + why);
   }
+  [[noreturn]] void Fail(int line, const char* why) const { Fail(line, Utf8ToUtf16(why)); }
 
   // A quoted name or string starting at pos; pos ends after the closing quote.
   std::u16string QuotedText(std::u16string_view line, std::size_t& pos, int lineNo) const {
@@ -205,7 +201,7 @@ class Parser {
       Fail(lineNo, "unknown value type");
     }
     value.isString = false;
-    value.data = UnicodeString(data);
+    value.data = std::u16string(data);
     return value;
   }
 
@@ -217,49 +213,25 @@ class Parser {
       text.push_back(static_cast<char16_t>(bytes[b] | bytes[b + 1] << 8));
     if (!text.empty() && text.back() == 0) text.pop_back();
     RegistryHive::Value value;
-    value.data = UnicodeString(std::move(text));
+    value.data = std::move(text);
     return value;
   }
 
  private:
-  UnicodeString source_;
-};
-
-std::atomic<unsigned> g_tempCounter{0};
-
-class LockFile {
- public:
-  explicit LockFile(const fs::path& path) {
-    fd_ = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) return;
-    while (flock(fd_, LOCK_EX) != 0) {
-      if (errno != EINTR) {
-        close(fd_);
-        fd_ = -1;
-        return;
-      }
-    }
-  }
-  ~LockFile() {
-    if (fd_ >= 0) close(fd_);
-  }
-  bool Held() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
+  std::u16string source_;
 };
 
 [[noreturn]] void FailWrite(const fs::path& file, int error) {
-  throw ERegistryException("Cannot write the registry hive " + UnicodeString(file.string()) + ": " +
-                           UnicodeString(std::strerror(error)));
+  throw RegistryHiveError(u"Cannot write the registry hive " + Utf8ToUtf16(file.string()) + u": " +
+                          Utf8ToUtf16(std::strerror(error)));
 }
 
 }  // namespace
 
-bool NormalizeKeyPath(const UnicodeString& path, UnicodeString& normalized) {
-  std::u16string_view v = path.View();
+bool NormalizeKeyPath(const std::u16string& path, std::u16string& normalized) {
+  std::u16string_view v = path;
   if (!v.empty() && v.back() == u'\\') v.remove_suffix(1);
-  normalized = UnicodeString();
+  normalized = std::u16string();
   if (v.empty()) return true;
   int depth = 0;
   std::size_t start = 0;
@@ -273,22 +245,19 @@ bool NormalizeKeyPath(const UnicodeString& path, UnicodeString& normalized) {
     if (at == std::u16string_view::npos) break;
     start = at + 1;
   }
-  normalized = UnicodeString(v);
+  normalized = std::u16string(v);
   return true;
 }
 
-UnicodeString RegistryHive::RootName(HKEY root) {
-  if (root == HKEY_CURRENT_USER) return "HKEY_CURRENT_USER";
-  if (root == HKEY_LOCAL_MACHINE) return "HKEY_LOCAL_MACHINE";
-  return UnicodeString();
+RegistryHiveError::RegistryHiveError(const std::u16string& message)
+    : std::runtime_error(Utf16ToUtf8(message)), message_(message) {}
+
+fs::path RegistryHive::FileOf(const std::u16string& rootName) {
+  return SetupRoot() / "registry" / (Utf16ToUtf8(rootName) + ".reg");
 }
 
-fs::path RegistryHive::FileOf(HKEY root) {
-  return SetupRoot() / "registry" / (RootName(root).ToUtf8() + ".reg");
-}
-
-RegistryHive RegistryHive::Parse(const std::string& bytes, const UnicodeString& rootName,
-                                 const UnicodeString& sourceName) {
+RegistryHive RegistryHive::Parse(const std::string& bytes, const std::u16string& rootName,
+                                 const std::u16string& sourceName) {
   Parser parser(sourceName);
   if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
       static_cast<unsigned char>(bytes[1]) != 0xFE) {
@@ -317,7 +286,7 @@ RegistryHive RegistryHive::Parse(const std::string& bytes, const UnicodeString& 
   if (lines.empty() || lines[0] != kHeader)
     parser.Fail(1, "the first line is not \"Windows Registry Editor Version 5.00\"");
   Key* current = nullptr;
-  const std::u16string foldedRoot = Fold(rootName.View());
+  const std::u16string foldedRoot = Fold(rootName);
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const int lineNo = static_cast<int>(i) + 1;
     std::u16string line = lines[i];
@@ -328,13 +297,13 @@ RegistryHive RegistryHive::Parse(const std::string& bytes, const UnicodeString& 
       std::u16string_view name = std::u16string_view(line).substr(1, line.size() - 2);
       if (!name.empty() && name[0] == u'-') parser.Fail(lineNo, "a key deletion does not belong in a hive");
       const std::size_t slash = name.find(u'\\');
-      if (Fold(name.substr(0, slash)) != foldedRoot) parser.Fail(lineNo, "a key outside " + rootName);
-      UnicodeString path;
-      if (!NormalizeKeyPath(
-              slash == std::u16string_view::npos ? UnicodeString() : UnicodeString(name.substr(slash + 1)),
-              path) ||
-          (slash != std::u16string_view::npos && path.IsEmpty())) {
-        parser.Fail(lineNo, "an invalid key name");
+      if (Fold(name.substr(0, slash)) != foldedRoot) parser.Fail(lineNo, u"a key outside " + rootName);
+      // [HKEY_CURRENT_USER\], as other tools write the root, is the root itself.
+      std::u16string path;
+      const std::u16string below =
+          slash == std::u16string_view::npos ? std::u16string() : std::u16string(name.substr(slash + 1));
+      if (!NormalizeKeyPath(below, path) || (!below.empty() && path.empty())) {
+        parser.Fail(lineNo, u"an invalid key name");
       }
       current = &hive.CreateKey(path);
       continue;
@@ -363,7 +332,7 @@ RegistryHive RegistryHive::Parse(const std::string& bytes, const UnicodeString& 
       while (!data.empty() && (data.back() == u' ' || data.back() == u'\t')) data.pop_back();
     }
     Value value = parser.ValueData(data, lineNo);
-    value.name = UnicodeString(name);
+    value.name = std::move(name);
     if (Value* existing = FindValue(*current, value.name)) {
       existing->isString = value.isString;
       existing->data = value.data;
@@ -383,21 +352,21 @@ std::string RegistryHive::Serialize() const {
   text += u"\r\n\r\n";
   for (const Key* k : order) {
     text += u"[";
-    text += root_.View();
-    if (!k->path.IsEmpty()) {
+    text += root_;
+    if (!k->path.empty()) {
       text += u"\\";
-      text += k->path.View();
+      text += k->path;
     }
     text += u"]\r\n";
     for (const Value& v : k->values) {
-      text += v.name.IsEmpty() ? std::u16string(u"@") : Quoted(v.name.View());
+      text += v.name.empty() ? std::u16string(u"@") : Quoted(v.name);
       text += u"=";
       if (!v.isString) {
-        text += v.data.View();
-      } else if (NeedsHex(v.data.View())) {
-        text += HexForm(v.data.View());
+        text += v.data;
+      } else if (NeedsHex(v.data)) {
+        text += HexForm(v.data);
       } else {
-        text += Quoted(v.data.View());
+        text += Quoted(v.data);
       }
       text += u"\r\n";
     }
@@ -408,7 +377,7 @@ std::string RegistryHive::Serialize() const {
   return bytes;
 }
 
-RegistryHive RegistryHive::Load(const fs::path& file, const UnicodeString& rootName) {
+RegistryHive RegistryHive::Load(const fs::path& file, const std::u16string& rootName) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     std::error_code ec;
@@ -417,92 +386,67 @@ RegistryHive RegistryHive::Load(const fs::path& file, const UnicodeString& rootN
       empty.root_ = rootName;
       return empty;
     }
-    throw ERegistryException("Cannot read the registry hive " + UnicodeString(file.string()));
+    throw RegistryHiveError(u"Cannot read the registry hive " + Utf8ToUtf16(file.string()));
   }
   const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  if (in.bad()) throw ERegistryException("Cannot read the registry hive " + UnicodeString(file.string()));
-  return Parse(bytes, rootName, UnicodeString(file.string()));
+  if (in.bad()) throw RegistryHiveError(u"Cannot read the registry hive " + Utf8ToUtf16(file.string()));
+  return Parse(bytes, rootName, Utf8ToUtf16(file.string()));
 }
 
-void RegistryHive::Update(const fs::path& file, const UnicodeString& rootName,
+void RegistryHive::Update(const fs::path& file, const std::u16string& rootName,
                           const std::function<bool(RegistryHive&)>& change) {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   if (ec) FailWrite(file, ec.value());
-  LockFile lock(fs::path(file.string() + ".lock"));
-  if (!lock.Held()) FailWrite(file, errno);
+  HostFolderLock lock(file.parent_path().string());
+  if (lock.Error() != 0) FailWrite(file, lock.Error());
   RegistryHive hive = Load(file, rootName);
   if (!change(hive)) return;
   const std::string bytes = hive.Serialize();
-
-  const fs::path temp =
-      file.string() + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(g_tempCounter++);
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) FailWrite(file, errno);
-  std::size_t done = 0;
-  int error = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (error == 0 && fsync(fd) != 0) error = errno;
-  if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && rename(temp.c_str(), file.c_str()) != 0) error = errno;
-  if (error != 0) {
-    unlink(temp.c_str());
-    FailWrite(file, error);
-  }
-  const int dir = open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  const int error =
+      WriteHostFile(file.string(), [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+  if (error != 0) FailWrite(file, error);
 }
 
-RegistryHive::Key* RegistryHive::FindKey(const UnicodeString& path) {
+RegistryHive::Key* RegistryHive::FindKey(const std::u16string& path) {
   for (Key& k : keys_) {
     if (SameName(k.path, path)) return &k;
   }
   return nullptr;
 }
 
-const RegistryHive::Key* RegistryHive::FindKey(const UnicodeString& path) const {
+const RegistryHive::Key* RegistryHive::FindKey(const std::u16string& path) const {
   return const_cast<RegistryHive*>(this)->FindKey(path);
 }
 
-RegistryHive::Key& RegistryHive::CreateKey(const UnicodeString& path) {
+RegistryHive::Key& RegistryHive::CreateKey(const std::u16string& path) {
   if (Key* k = FindKey(path)) return *k;
-  if (!path.IsEmpty()) {
-    const UnicodeString parent = ParentOf(path);
-    if (!parent.IsEmpty()) CreateKey(parent);
+  if (!path.empty()) {
+    const std::u16string parent = ParentOf(path);
+    if (!parent.empty()) CreateKey(parent);
   }
   keys_.push_back(Key{path, {}});
   return keys_.back();
 }
 
-bool RegistryHive::DeleteKey(const UnicodeString& path) {
+bool RegistryHive::DeleteKey(const std::u16string& path) {
   if (FindKey(path) == nullptr) return false;
   std::erase_if(keys_, [&](const Key& k) { return IsBelow(k.path, path); });
   return true;
 }
 
-RegistryHive::Value* RegistryHive::FindValue(Key& key, const UnicodeString& name) {
+RegistryHive::Value* RegistryHive::FindValue(Key& key, const std::u16string& name) {
   for (Value& v : key.values) {
     if (SameName(v.name, name)) return &v;
   }
   return nullptr;
 }
 
-const RegistryHive::Value* RegistryHive::FindValue(const Key& key, const UnicodeString& name) {
+const RegistryHive::Value* RegistryHive::FindValue(const Key& key, const std::u16string& name) {
   return FindValue(const_cast<Key&>(key), name);
 }
 
-void RegistryHive::SetString(Key& key, const UnicodeString& name, const UnicodeString& text) {
+void RegistryHive::SetString(Key& key, const std::u16string& name, const std::u16string& text) {
   if (Value* v = FindValue(key, name)) {
     v->isString = true;
     v->data = text;
@@ -511,7 +455,7 @@ void RegistryHive::SetString(Key& key, const UnicodeString& name, const UnicodeS
   key.values.push_back(Value{name, true, text});
 }
 
-bool RegistryHive::DeleteValue(Key& key, const UnicodeString& name) {
+bool RegistryHive::DeleteValue(Key& key, const std::u16string& name) {
   const auto before = key.values.size();
   std::erase_if(key.values, [&](const Value& v) { return SameName(v.name, name); });
   return key.values.size() != before;

@@ -4,27 +4,20 @@
 #include <functional>
 #include <vector>
 
-#include "system/UnicodeString.h"
+#include <stdexcept>
+#include <string>
+
 #include "winapi/WinTypes.h"
 
-// The registry's root keys and access rights, with their Windows values.
-struct HKEY__;
-using HKEY = HKEY__*;
-inline const HKEY HKEY_CURRENT_USER = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000001u));
-inline const HKEY HKEY_LOCAL_MACHINE = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000002u));
-using REGSAM = DWORD;
-constexpr REGSAM KEY_QUERY_VALUE = 0x0001;
-constexpr REGSAM KEY_SET_VALUE = 0x0002;
-constexpr REGSAM KEY_CREATE_SUB_KEY = 0x0004;
-constexpr REGSAM KEY_ENUMERATE_SUB_KEYS = 0x0008;
-constexpr REGSAM KEY_NOTIFY = 0x0010;
-constexpr REGSAM KEY_CREATE_LINK = 0x0020;
-constexpr REGSAM KEY_READ = 0x20019;
-constexpr REGSAM KEY_WRITE = 0x20006;
-constexpr REGSAM KEY_EXECUTE = KEY_READ;
-constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
-// Rights that change a key: opening with one of them is a write.
-constexpr REGSAM KEY_ANY_WRITE = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | 0x00010000 /*DELETE*/;
+// A hive file that does not parse or cannot be read or written; the message names the file (and the line).
+class RegistryHiveError : public std::runtime_error {
+ public:
+  explicit RegistryHiveError(const std::u16string& message);
+  const std::u16string& Message() const { return message_; }
+
+ private:
+  std::u16string message_;
+};
 
 // One hive: a root key's keys and values as a regedit export file (UTF-16 LE with a byte-order mark, CR LF,
 // "Windows Registry Editor Version 5.00", [ROOT\path] sections, "name"="value" lines). Key and value names
@@ -33,55 +26,53 @@ constexpr REGSAM KEY_ANY_WRITE = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE
 class RegistryHive {
  public:
   struct Value {
-    UnicodeString name;  // empty: the key's default value, written @
+    std::u16string name;  // empty: the key's default value, written @
     bool isString = true;
-    UnicodeString data;  // the text of a string; for another type, its regedit form after '='
+    std::u16string data;  // the text of a string; for another type, its regedit form after '='
   };
   struct Key {
-    UnicodeString path;  // below the root, segments separated by '\'; empty for the root itself
+    std::u16string path;  // below the root, segments separated by '\'; empty for the root itself
     std::vector<Value> values;
   };
 
-  // "HKEY_CURRENT_USER" or "HKEY_LOCAL_MACHINE"; empty for an unknown root.
-  static UnicodeString RootName(HKEY root);
   // $SETUP_ROOT/registry/<root name>.reg
-  static std::filesystem::path FileOf(HKEY root);
+  static std::filesystem::path FileOf(const std::u16string& rootName);
 
-  // Reads a hive; a missing file is an empty hive. A file that does not parse raises ERegistryException
+  // Reads a hive; a missing file is an empty hive. A file that does not parse raises RegistryHiveError
   // naming the file and the line.
-  static RegistryHive Load(const std::filesystem::path& file, const UnicodeString& rootName);
+  static RegistryHive Load(const std::filesystem::path& file, const std::u16string& rootName);
   // Parses the bytes of a hive file; errors name sourceName and the line.
-  static RegistryHive Parse(const std::string& bytes, const UnicodeString& rootName,
-                            const UnicodeString& sourceName);
+  static RegistryHive Parse(const std::string& bytes, const std::u16string& rootName,
+                            const std::u16string& sourceName);
   // The regedit form of the hive, keys ordered so that every key follows its parent.
   std::string Serialize() const;
 
-  // Reads the hive, lets change edit it, and replaces the file atomically (temporary file, fsync,
-  // rename), all under an exclusive lock on <file>.lock so that writers in other processes lose nothing.
-  // change returns false to leave the file untouched. A hive that does not parse is never overwritten.
-  static void Update(const std::filesystem::path& file, const UnicodeString& rootName,
+  // Reads the hive, lets change edit it, and replaces the file whole (HostFile.h), all under an exclusive
+  // lock on the hive's folder so that writers in other processes lose nothing. change returns false to
+  // leave the file untouched. A hive that does not parse is never overwritten.
+  static void Update(const std::filesystem::path& file, const std::u16string& rootName,
                      const std::function<bool(RegistryHive&)>& change);
 
-  Key* FindKey(const UnicodeString& path);
-  const Key* FindKey(const UnicodeString& path) const;
+  Key* FindKey(const std::u16string& path);
+  const Key* FindKey(const std::u16string& path) const;
   // Creates the key and any missing parents; returns it.
-  Key& CreateKey(const UnicodeString& path);
+  Key& CreateKey(const std::u16string& path);
   // Removes the key and every key below it; false when it does not exist.
-  bool DeleteKey(const UnicodeString& path);
-  static Value* FindValue(Key& key, const UnicodeString& name);
-  static const Value* FindValue(const Key& key, const UnicodeString& name);
-  static void SetString(Key& key, const UnicodeString& name, const UnicodeString& text);
-  static bool DeleteValue(Key& key, const UnicodeString& name);
+  bool DeleteKey(const std::u16string& path);
+  static Value* FindValue(Key& key, const std::u16string& name);
+  static const Value* FindValue(const Key& key, const std::u16string& name);
+  static void SetString(Key& key, const std::u16string& name, const std::u16string& text);
+  static bool DeleteValue(Key& key, const std::u16string& name);
 
   const std::vector<Key>& Keys() const { return keys_; }
-  const UnicodeString& Root() const { return root_; }
+  const std::u16string& Root() const { return root_; }
 
  private:
-  UnicodeString root_;
+  std::u16string root_;
   std::vector<Key> keys_;
 };
 
 // Splits and checks a key path as Windows does: segments separated by one backslash, a trailing backslash
 // allowed, no empty segment, names up to 255 characters, at most 512 levels. ".." is a plain name.
 // Returns false for a path Windows refuses.
-bool NormalizeKeyPath(const UnicodeString& path, UnicodeString& normalized);
+bool NormalizeKeyPath(const std::u16string& path, std::u16string& normalized);

@@ -2,16 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <string>
-#include <vector>
 
-#include "winapi/Process.h"
+#include "winapi/DriveMap.h"
+#include "winapi/HostFile.h"
+#include "winapi/WinError.h"
 
 namespace {
 
@@ -26,8 +24,7 @@ struct ResourceRecord {
 static_assert(sizeof(ResourceRecord) == 40);
 
 // Names of the embedded tables are plain ASCII, so an ASCII fold decides; any other character cannot match.
-bool SameName(const UnicodeString& wanted, const char* stored) {
-  const std::u16string_view w = wanted.View();
+bool SameName(std::u16string_view w, const char* stored) {
   std::size_t i = 0;
   for (; i < w.size(); ++i) {
     const char c = stored[i];
@@ -51,13 +48,13 @@ extern const ResourceRecord __stop_kv_resource_table[] __attribute__((weak));
 
 const HINSTANCE HInstance = reinterpret_cast<HINSTANCE>(&g_moduleAnchor);
 
-std::optional<std::span<const std::uint8_t>> FindResourceData(const UnicodeString& name, LPCWSTR type) {
-  if (type == nullptr || name.IsEmpty()) return std::nullopt;
+std::optional<std::span<const std::uint8_t>> FindResourceData(std::u16string_view name, LPCWSTR type) {
+  if (type == nullptr || name.empty()) return std::nullopt;
   const ResourceRecord* first = __start_kv_resource_table;
   const ResourceRecord* last = __stop_kv_resource_table;
   if (first == nullptr || last == nullptr) return std::nullopt;
   const bool numeric = IS_INTRESOURCE(type);
-  const UnicodeString typeName = numeric ? UnicodeString() : UnicodeString(type);
+  const std::u16string_view typeName = numeric ? std::u16string_view() : std::u16string_view(type);
   for (const ResourceRecord* r = first; r != last; ++r) {
     if (numeric) {
       if (r->typeId != reinterpret_cast<std::uintptr_t>(type)) continue;
@@ -92,38 +89,27 @@ bool IsEmbedded(std::span<const std::uint8_t> data) {
   return false;
 }
 
-std::atomic<unsigned> g_tempCounter{0};
-
 }  // namespace
 
-int SaveResourceData(std::span<const std::uint8_t> data, const std::filesystem::path& hostFile) {
-  const std::filesystem::path folder = hostFile.parent_path();
-  int fd = -1;
-  std::filesystem::path temp;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = folder / ("." + hostFile.filename().string() + ".kv" + std::to_string(getpid()) + "_" +
-                     std::to_string(g_tempCounter++));
-    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return errno;
-  }
-  if (fd < 0) return EEXIST;
+BOOL SaveResourceData(std::span<const std::uint8_t> data, LPCWSTR fileName) {
+  ResolvedPath resolved;
+  if (const DWORD error = ResolveWindowsPath(fileName != nullptr ? fileName : u"", &resolved))
+    return FailWith(error);
+  if (!resolved.parentExists) return FailWith(ERROR_PATH_NOT_FOUND);
   const bool release = IsEmbedded(data);
-  int error = 0;
-  const std::uint8_t* p = data.data();
-  const std::uint8_t* end = p + data.size();
-  while (p < end && error == 0) {
-    const std::size_t n = std::min<std::size_t>(kChunk, static_cast<std::size_t>(end - p));
-    const ssize_t written = write(fd, p, n);
-    if (written < 0) {
-      if (errno != EINTR) error = errno;
-      continue;
+  const int error = WriteHostFile(resolved.host, [&](int fd) {
+    const std::uint8_t* p = data.data();
+    const std::uint8_t* end = p + data.size();
+    while (p < end) {
+      const std::size_t n = std::min<std::size_t>(kChunk, static_cast<std::size_t>(end - p));
+      if (const int failed = WriteAll(fd, p, n)) return failed;
+      // The disk starts on each chunk while the next is copied, so the flush at the end waits only for
+      // the last one.
+      ::sync_file_range(fd, p - data.data(), static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+      if (release) ReleasePages(p, p + n);
+      p += n;
     }
-    if (release) ReleasePages(p, p + written);
-    p += written;
-  }
-  if (error == 0 && IsHostProgramName(hostFile)) error = MakeExecutable(fd);
-  if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && rename(temp.c_str(), hostFile.c_str()) != 0) error = errno;
-  if (error != 0) unlink(temp.c_str());
-  return error;
+    return 0;
+  });
+  return error == 0 ? TRUE : FailWithErrno(error);
 }

@@ -14,6 +14,8 @@
 #include "winapi/DriveMap.h"
 #include "winapi/Environment.h"
 #include "winapi/Process.h"
+#include "winapi/ProcessEnv.h"
+#include "winapi/StringApi.h"
 #include "winapi/WinError.h"
 
 extern char** environ;
@@ -40,8 +42,8 @@ std::u16string AsciiLower(std::u16string_view s) {
   return out;
 }
 
-bool IsUrl(const UnicodeString& text) {
-  const std::u16string lower = AsciiLower(text.View());
+bool IsUrl(std::u16string_view text) {
+  const std::u16string lower = AsciiLower(text);
   return lower.starts_with(u"http:") || lower.starts_with(u"https:") || lower.starts_with(u"mailto:");
 }
 
@@ -103,7 +105,7 @@ int WorkingFolder(LPCWSTR directory, const fs::path& program, fs::path* folder) 
 std::vector<std::string> Arguments(LPCWSTR parameters) {
   std::vector<std::string> args;
   if (parameters == nullptr) return args;
-  for (const UnicodeString& a : SplitCommandLine(parameters)) args.push_back(a.ToUtf8());
+  for (const std::u16string& a : SplitCommandLine(parameters)) args.push_back(Utf16ToUtf8(a));
   return args;
 }
 
@@ -134,8 +136,8 @@ std::vector<std::string> ElevatedEnvironment() {
     if (std::string_view(*e).starts_with("LC_")) env.emplace_back(*e);
   }
   for (const auto& [name, value] : WindowsVariables()) {
-    if (name.IsEmpty() || name.Pos("=") != 0) continue;
-    env.push_back(name.ToUtf8() + "=" + value.ToUtf8());
+    if (name.empty() || name.find(u'=') != std::u16string::npos) continue;
+    env.push_back(Utf16ToUtf8(name) + "=" + Utf16ToUtf8(value));
   }
   return env;
 }
@@ -179,8 +181,8 @@ int RunAsThroughPkexec(const fs::path& program, LPCWSTR parameters, LPCWSTR dire
 }
 
 // 0 when the file exists, else the failure value for a missing file or folder.
-int Locate(const UnicodeString& file, fs::path* host) {
-  if (file.IsEmpty()) return kFileNotFound;
+int Locate(const std::u16string& file, fs::path* host) {
+  if (file.empty()) return kFileNotFound;
   const auto mapped = HostPathOf(file);
   if (!mapped) return kPathNotFound;
   std::error_code ec;
@@ -192,9 +194,9 @@ int Locate(const UnicodeString& file, fs::path* host) {
 
 int Execute(LPCWSTR verbText, LPCWSTR fileText, LPCWSTR parameters, LPCWSTR directory) {
   const std::u16string verb = verbText ? AsciiLower(verbText) : std::u16string();
-  const UnicodeString file = fileText ? UnicodeString(fileText) : UnicodeString();
+  const std::u16string file = fileText ? std::u16string(fileText) : std::u16string();
   if (verb.empty() || verb == u"open") {
-    if (IsUrl(file)) return XdgOpen(file.ToUtf8());
+    if (IsUrl(file)) return XdgOpen(Utf16ToUtf8(file));
     fs::path host;
     if (const int failure = Locate(file, &host)) return failure;
     std::error_code ec;
@@ -216,48 +218,4 @@ int Execute(LPCWSTR verbText, LPCWSTR fileText, LPCWSTR parameters, LPCWSTR dire
 
 HINSTANCE ShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, int) {
   return Result(Execute(verb, file, parameters, directory));
-}
-
-std::vector<UnicodeString> SplitCommandLine(const UnicodeString& parameters) {
-  std::vector<UnicodeString> args;
-  const std::u16string_view s = parameters.View();
-  std::size_t i = 0;
-  while (true) {
-    while (i < s.size() && (s[i] == u' ' || s[i] == u'\t')) ++i;
-    if (i >= s.size()) break;
-    std::u16string arg;
-    bool quoted = false;
-    while (i < s.size() && (quoted || (s[i] != u' ' && s[i] != u'\t'))) {
-      if (s[i] == u'\\') {
-        std::size_t backslashes = 0;
-        while (i < s.size() && s[i] == u'\\') {
-          ++backslashes;
-          ++i;
-        }
-        if (i < s.size() && s[i] == u'"') {
-          arg.append(backslashes / 2, u'\\');
-          if (backslashes % 2 == 1) {
-            arg.push_back(u'"');
-            ++i;
-          }
-        } else {
-          arg.append(backslashes, u'\\');
-        }
-      } else if (s[i] == u'"') {
-        ++i;
-        // Inside quotes, a doubled quote is one literal quote and ends the quoted part.
-        if (quoted && i < s.size() && s[i] == u'"') {
-          arg.push_back(u'"');
-          ++i;
-          quoted = false;
-        } else {
-          quoted = !quoted;
-        }
-      } else {
-        arg.push_back(s[i++]);
-      }
-    }
-    args.emplace_back(std::move(arg));
-  }
-  return args;
 }

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <vector>
-
-#include "system/UnicodeString.h"
 #include "winapi/WinTypes.h"
 
 constexpr int SW_HIDE = 0;
@@ -18,6 +15,3 @@ constexpr int SW_SHOW = 5;
 // 31 no association ...). Started programs outlive the caller.
 HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory,
                         int showCommand);
-
-// Splits a parameter text as Windows' CommandLineToArgvW splits the arguments after the program name.
-std::vector<UnicodeString> SplitCommandLine(const UnicodeString& parameters);

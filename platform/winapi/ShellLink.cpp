@@ -1,16 +1,15 @@
 #include "winapi/ShellLink.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
 
-#include "system/Exception.h"
 #include "winapi/DriveMap.h"
+#include "winapi/HostFile.h"
+#include "winapi/StringApi.h"
 #include "winapi/WinError.h"
 
 const CLSID CLSID_ShellLink = {0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
@@ -31,19 +30,6 @@ thread_local DWORD t_comApartment = COINIT_APARTMENTTHREADED;
 
 // The link format counts each string in a 16-bit field.
 constexpr std::size_t kMaxLinkString = 0xFFFF;
-
-// Windows-1252 for the characters it has; anything else is '?', as the ANSI field of a link gets it.
-char ToAnsi(char16_t c) {
-  static const char16_t k80[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-  for (int i = 0; i < 32; ++i) {
-    if (k80[i] == c) return static_cast<char>(0x80 + i);
-  }
-  return '?';
-}
 
 void Put16(std::string& out, std::uint16_t v) {
   out.push_back(static_cast<char>(v & 0xFF));
@@ -67,23 +53,21 @@ std::uint64_t FileTimeOf(const timespec& t) {
          static_cast<std::uint64_t>(t.tv_nsec) / 100;
 }
 
-HRESULT CopyOut(const UnicodeString& value, LPWSTR buffer, int size) {
+HRESULT CopyOut(const std::u16string& value, LPWSTR buffer, int size) {
   if (buffer == nullptr || size <= 0) return E_INVALIDARG;
-  const int n = std::min(value.Length(), size - 1);
-  std::memcpy(buffer, value.c_str(), static_cast<std::size_t>(n) * sizeof(WideChar));
+  const int n = std::min(static_cast<int>(value.size()), size - 1);
+  std::memcpy(buffer, value.c_str(), static_cast<std::size_t>(n) * sizeof(WCHAR));
   buffer[n] = 0;
   return S_OK;
 }
 
-HRESULT Store(LPCWSTR text, UnicodeString& field) {
+HRESULT Store(LPCWSTR text, std::u16string& field) {
   if (text == nullptr) return E_INVALIDARG;
-  UnicodeString value(text);
-  if (static_cast<std::size_t>(value.Length()) > kMaxLinkString) return E_INVALIDARG;
-  field = value;
+  std::u16string value(text);
+  if (value.size() > kMaxLinkString) return E_INVALIDARG;
+  field = std::move(value);
   return S_OK;
 }
-
-std::atomic<unsigned> g_tempCounter{0};
 
 // The shell link object: one class, one part per interface.
 class ShellLink final : public IShellLinkW, public IPersistFile {
@@ -113,7 +97,7 @@ class ShellLink final : public IShellLinkW, public IPersistFile {
   HRESULT GetPath(LPWSTR file, int size, WIN32_FIND_DATAW* findData, DWORD) override {
     if (findData != nullptr) NotImplemented("IShellLinkW::GetPath with find data");
     const HRESULT hr = CopyOut(path_, file, size);
-    return FAILED(hr) ? hr : (path_.IsEmpty() ? S_FALSE : S_OK);
+    return FAILED(hr) ? hr : (path_.empty() ? S_FALSE : S_OK);
   }
   HRESULT GetDescription(LPWSTR name, int size) override { return CopyOut(description_, name, size); }
   HRESULT SetDescription(LPCWSTR name) override { return Store(name, description_); }
@@ -165,13 +149,13 @@ class ShellLink final : public IShellLinkW, public IPersistFile {
 
  private:
   [[noreturn]] static void NotImplemented(const char* what) {
-    throw ENotImplemented(UnicodeString("The shell link stand-in does not implement ") + what);
+    throw NotBuiltError(std::string("The shell link stand-in does not implement ") + what);
   }
   std::string Serialize() const;
 
   ULONG refs_ = 1;
   bool dirty_ = true;
-  UnicodeString path_, description_, workingDir_, arguments_, iconPath_, curFile_;
+  std::u16string path_, description_, workingDir_, arguments_, iconPath_, curFile_;
   int iconIndex_ = 0;
   int showCmd_ = 1;  // SW_SHOWNORMAL
   WORD hotkey_ = 0;
@@ -187,16 +171,16 @@ std::string ShellLink::Serialize() const {
     IsUnicode = 0x80,
   };
   std::uint32_t flags = IsUnicode;
-  if (!path_.IsEmpty()) flags |= HasLinkInfo;
-  if (!description_.IsEmpty()) flags |= HasName;
-  if (!workingDir_.IsEmpty()) flags |= HasWorkingDir;
-  if (!arguments_.IsEmpty()) flags |= HasArguments;
-  if (!iconPath_.IsEmpty()) flags |= HasIconLocation;
+  if (!path_.empty()) flags |= HasLinkInfo;
+  if (!description_.empty()) flags |= HasName;
+  if (!workingDir_.empty()) flags |= HasWorkingDir;
+  if (!arguments_.empty()) flags |= HasArguments;
+  if (!iconPath_.empty()) flags |= HasIconLocation;
 
   std::uint32_t attributes = 0;
   std::uint64_t created = 0, accessed = 0, written = 0;
   std::uint32_t size = 0;
-  if (!path_.IsEmpty()) {
+  if (!path_.empty()) {
     struct stat st {};
     const auto host = HostPathOf(path_);
     if (host && stat(host->c_str(), &st) == 0) {
@@ -246,22 +230,23 @@ std::string ShellLink::Serialize() const {
     Put32(out, 0x10);
     out.push_back('\0');
     Set32(out, start + 0x10, static_cast<std::uint32_t>(out.size() - start));
-    for (char16_t c : path_.View()) out.push_back(ToAnsi(c));
+    // The ANSI copy of the path, in the machine's ANSI code page.
+    out += WideToMultiByte(CP_ACP, path_);
     out.push_back('\0');
     Set32(out, start + 0x18, static_cast<std::uint32_t>(out.size() - start));
     out.push_back('\0');
     if ((out.size() - start) % 2 != 0) out.push_back('\0');
     Set32(out, start + 0x1C, static_cast<std::uint32_t>(out.size() - start));
-    for (char16_t c : path_.View()) Put16(out, c);
+    for (char16_t c : path_) Put16(out, c);
     Put16(out, 0);
     Set32(out, start + 0x20, static_cast<std::uint32_t>(out.size() - start));
     Put16(out, 0);
     Set32(out, start, static_cast<std::uint32_t>(out.size() - start));
   }
 
-  auto putString = [&out](const UnicodeString& s) {
-    Put16(out, static_cast<std::uint16_t>(s.Length()));
-    for (char16_t c : s.View()) Put16(out, c);
+  auto putString = [&out](const std::u16string& s) {
+    Put16(out, static_cast<std::uint16_t>(s.size()));
+    for (char16_t c : s) Put16(out, c);
   };
   if (flags & HasName) putString(description_);
   if (flags & HasWorkingDir) putString(workingDir_);
@@ -272,38 +257,15 @@ std::string ShellLink::Serialize() const {
 }
 
 HRESULT ShellLink::Save(LPCWSTR fileName, BOOL remember) {
-  const UnicodeString target = fileName != nullptr ? UnicodeString(fileName) : curFile_;
-  if (target.IsEmpty()) return E_INVALIDARG;
-  const auto host = HostPathOf(target);
-  if (!host) return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
-  struct stat st {};
-  if (stat(host->parent_path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
-  }
+  const std::u16string target = fileName != nullptr ? std::u16string(fileName) : curFile_;
+  if (target.empty()) return E_INVALIDARG;
+  ResolvedPath resolved;
+  if (const DWORD error = ResolveWindowsPath(target, &resolved)) return HRESULT_FROM_WIN32(error);
+  if (!resolved.parentExists) return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
   const std::string bytes = Serialize();
-  const std::string temp =
-      host->parent_path() / ("." + host->filename().string() + ".kv" + std::to_string(getpid()) + "_" +
-                             std::to_string(g_tempCounter++));
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return HResultFromErrno(errno);
-  int error = 0;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (error == 0 && fsync(fd) != 0) error = errno;
-  if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && rename(temp.c_str(), host->c_str()) != 0) error = errno;
-  if (error != 0) {
-    unlink(temp.c_str());
-    return HResultFromErrno(error);
-  }
+  const int error =
+      WriteHostFile(resolved.host, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+  if (error != 0) return HResultFromErrno(error);
   if (remember) {
     curFile_ = target;
     dirty_ = false;

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "system/UnicodeString.h"
 #include "winapi/WinTypes.h"
 
 // COM as the shell link needs it: a per-thread apartment count, the link class and its two interfaces.

@@ -12,6 +12,7 @@
 #include "util/RecordKey.h"
 
 namespace fs = std::filesystem;
+using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
 
@@ -334,7 +335,8 @@ TEST_P(ExitOnPage, EndsWithCodeZeroAndInstallsNothing) {
   }
   Press(w, {"alt+x"});
   ExpectExitCode(setup_, 0, "Exit (Alt+X) on " + PageOf(page).description);
-  EXPECT_THAT(FilesOnDriveC(), IsEmpty());
+  // The machine's own command interpreter, which its layout places, is the only file.
+  EXPECT_THAT(FilesOnDriveC(), ElementsAre("drive_c/Windows/System32/cmd.exe"));
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstSixPages, ExitOnPage, testing::Range(1, 7),

@@ -29,6 +29,7 @@
 #include "pack/tzktimer_class.h"
 #include "support/HostFiles.h"
 #include "support/MachineFiles.h"
+#include "system/SysUtilsFiles.h"
 #include "system/TRegistry.h"
 #include "system/TStrings.h"
 #include "winapi/Environment.h"
@@ -41,7 +42,7 @@ class InstallRun : public RunTestMachine {
   void SetUp() override {
     RunTestMachine::SetUp();
     dir_ = SetupSettings->GetInstallDirectory().ToUtf8();
-    local_ = GetEnvironmentValue("LOCALAPPDATA").ToUtf8();
+    local_ = Utf16ToUtf8(GetEnvironmentValue(u"LOCALAPPDATA"));
     desktop_ = SetupSettings->GetUserDesktopDir().ToUtf8();
     programs_ = SetupSettings->GetUserProgramsDir().ToUtf8();
   }
@@ -269,7 +270,8 @@ void RunPageOnAFullDisk() {
 TEST_F(InstallRun, AWriteThatFailsEndsTheRunAsAFailureAndNeverAtTheFinishPage) {
   ShareMachineWithDeathTests();
   EXPECT_EXIT(RunPageOnAFullDisk(), testing::ExitedWithCode(255),
-              "LOG:Cannot create file \"[^\"]*\\\\kelvory\\.exe\"\\. File too large\n"
+              "LOG:Cannot create file \"[^\"]*\\\\kelvory\\.exe\"\\. The file size exceeds the limit allowed "
+              "and cannot be saved\\.\n"
               "LOG:This process ends with errors\n.*"
               "DIALOG:Kelvory\\|Code:RESOURCE, error run installer for install Kelvory\n");
 
@@ -296,7 +298,7 @@ TEST_F(InstallRun, ARecordThatCannotBeWrittenFailsTheRunWithItsText) {
   ShareMachineWithDeathTests();
   EXPECT_EXIT(RunPageAndPressNext(), testing::ExitedWithCode(255),
               "LOG:This process ends with errors\n.*DIALOG:Kelvory\\|Cannot create file "
-              "\"[^\"]*\\\\uninstall\\.dat\"\\. Access is denied\n");
+              "\"[^\"]*\\\\uninstall\\.dat\"\\. Access is denied\\.\n");
   EXPECT_TRUE(std::filesystem::is_directory(Host(dir_ + "\\uninstall.dat")));
   std::vector<std::string> install = Head();
   install.push_back("REGKEYHOME=meonly;Software\\Kelvory");
@@ -325,6 +327,39 @@ TEST_F(InstallRun, ADestinationWhoseParentIsMissingEndsBeforeAnythingIsWritten) 
       "DIALOG:Kelvory\\|Error creating directory C:\\\\No such\\\\Kelvory\n.*"
       "LOG\\(1\\):Error creating directory C:\\\\No such\\\\Kelvory\n");
   EXPECT_FALSE(std::filesystem::exists(Host("C:\\No such")));
+  EXPECT_FALSE(std::filesystem::exists(Host(local_ + "\\Kelvory")));
+}
+
+// Windows names: a destination typed in another case is the existing folder, not a second one beside it.
+TEST_F(InstallRun, ADestinationTypedInAnotherCaseInstallsIntoTheExistingFolder) {
+  std::filesystem::create_directories(Host("C:\\Program Files\\Kelvory"));
+  SetupSettings->SetInstallDirectory("c:\\PROGRAM FILES\\kelvory");
+  SetupSettings->SetDesktopShortcut(false);
+  SetupSettings->SetStartMenuShortcut(false);
+  RunPage();
+  EXPECT_TRUE(std::filesystem::exists(Host("C:\\Program Files\\Kelvory\\kelvory.exe")));
+  EXPECT_TRUE(std::filesystem::exists(Host("C:\\Program Files\\Kelvory\\uninstall.dat")));
+  // No second folder of another case beside either one (named on the host, past the stand-in's lookup).
+  EXPECT_FALSE(std::filesystem::exists(Host("C:\\") / "PROGRAM FILES"));
+  EXPECT_FALSE(std::filesystem::exists(Host("C:\\Program Files") / "kelvory"));
+  EXPECT_TRUE(FileExists("c:\\program files\\KELVORY\\kelvory.EXE"));
+}
+
+// A character Windows forbids in a name is a folder that cannot be created.
+TEST_F(InstallRun, ADestinationWithAForbiddenCharacterEndsBeforeAnythingIsWritten) {
+  ShareMachineWithDeathTests();
+  EXPECT_EXIT(
+      {
+        SetupSettings->SetInstallDirectory("C:\\Program Files\\Kel|vory");
+        auto* page = new TForm7(nullptr);
+        AnswerDialogs(page);
+        page->ShowModal();
+        crt::exit(9);
+      },
+      testing::ExitedWithCode(255),
+      "DIALOG:Kelvory\\|Error creating directory C:\\\\Program Files\\\\Kel\\|vory\n");
+  EXPECT_FALSE(std::filesystem::exists(Host("C:\\Program Files\\Kel|vory")));
+  EXPECT_TRUE(std::filesystem::is_empty(Host("C:\\Program Files")));
   EXPECT_FALSE(std::filesystem::exists(Host(local_ + "\\Kelvory")));
 }
 

@@ -15,7 +15,7 @@ std::string_view Bytes(std::span<const std::uint8_t> data) {
 }
 
 std::string_view Find(const char* name, LPCWSTR type = RT_RCDATA) {
-  const auto found = FindResourceData(name, type);
+  const auto found = FindResourceData(UnicodeString(name), type);
   return found ? Bytes(*found) : std::string_view();
 }
 
@@ -57,7 +57,7 @@ TEST(PayloadResources, AreFoundByNameWithoutRegardToCase) {
     EXPECT_FALSE(Find(c.name, c.type).empty());
   }
   // The icon is of its own type, not raw data.
-  EXPECT_FALSE(FindResourceData("ICON_1", RT_RCDATA).has_value());
+  EXPECT_FALSE(FindResourceData(u"ICON_1", RT_RCDATA).has_value());
 }
 
 TEST(PayloadResources, TheProgramsAreBuiltExecutables) {

@@ -46,7 +46,7 @@ class ProcessItem : public RunTestMachine {
 };
 
 TEST_F(ProcessItem, EachKindPerformsItsStepThenAddsOneUninstallLineAndOneLogLine) {
-  const std::string local = GetEnvironmentValue("LOCALAPPDATA").ToUtf8();
+  const std::string local = Utf16ToUtf8(GetEnvironmentValue(u"LOCALAPPDATA"));
   const std::string desktop = SetupSettings->GetUserDesktopDir().ToUtf8();
   TResourceItem exe("Resource_1", "kelvory.exe");
   TResourceItem ini("rEsOuRcE_2", "kelvory.ini");

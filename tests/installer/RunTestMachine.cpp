@@ -76,7 +76,7 @@ std::vector<std::string> RecordLines(const std::filesystem::path& hostFile) {
 }
 
 std::vector<uint8_t> Embedded(const char* name) {
-  auto data = FindResourceData(name, RT_RCDATA);
+  auto data = FindResourceData(UnicodeString(name), RT_RCDATA);
   return data ? std::vector<uint8_t>(data->begin(), data->end()) : std::vector<uint8_t>();
 }
 

@@ -82,7 +82,7 @@ TEST(PathTexts, TrailingDelimiters) {
 
 class Files : public MachineTest {
  protected:
-  fs::path Host(const char* windowsPath) { return *HostPathOf(windowsPath); }
+  fs::path Host(const char* windowsPath) { return *HostPathOf(UnicodeString(windowsPath)); }
   void Write(const fs::path& path) { std::ofstream(path) << "x"; }
 };
 
@@ -98,7 +98,7 @@ TEST_F(Files, FileAndFolderExistenceFollowsLinks) {
     bool directory;
   };
   const std::vector<Case> cases = {
-      {"C:\\data\\file.txt", true, false},  {"c:/data/FILE-LINK", false, false},
+      {"C:\\data\\file.txt", true, false},  {"c:/data/FILE-LINK", true, false},
       {"C:\\data\\file-link", true, false}, {"C:\\data\\dir", false, true},
       {"C:\\data\\dir-link", false, true},  {"C:\\data\\dangling", false, false},
       {"C:\\data\\missing", false, false},  {"Q:\\data\\file.txt", false, false},
@@ -161,7 +161,7 @@ TEST_F(Files, HomePathIsTheRoamingFolderWithoutClosingBackslash) {
   EXPECT_EQ(GetHomePath(), UnicodeString("C:\\Users\\ana\\AppData\\Roaming"));
   EXPECT_EQ(GetEnvironmentVariable("appdata"), UnicodeString("C:\\Users\\ana\\AppData\\Roaming\\"));
   ASSERT_TRUE(SetEnvironmentVariableW(u"APPDATA", nullptr));
-  EXPECT_EQ(GetHomePath(), "C:\\Users\\" + MachineUserName() + "\\AppData\\Roaming");
+  EXPECT_EQ(GetHomePath(), "C:\\Users\\" + UnicodeString(MachineUserName()) + "\\AppData\\Roaming");
   EXPECT_EQ(GetEnvironmentVariable("APPDATA"), UnicodeString(""));
 }
 

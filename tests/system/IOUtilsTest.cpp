@@ -56,8 +56,8 @@ TEST(TDirectory, ParentIgnoresAClosingBackslash) {
 class IOUtilsFiles : public MachineTest {};
 
 TEST_F(IOUtilsFiles, ExistsTellsFilesFromFolders) {
-  std::filesystem::create_directories(*HostPathOf("C:\\app"));
-  std::ofstream(*HostPathOf("C:\\app\\app.exe")) << "x";
+  std::filesystem::create_directories(*HostPathOf(u"C:\\app"));
+  std::ofstream(*HostPathOf(u"C:\\app\\app.exe")) << "x";
   EXPECT_TRUE(TDirectory::Exists("C:\\app"));
   EXPECT_FALSE(TDirectory::Exists("C:\\app\\app.exe"));
   EXPECT_TRUE(TFile::Exists("C:\\app\\app.exe"));

@@ -114,13 +114,13 @@ TEST(FileStream, FailuresNameTheWindowsPath) {
     bool create;
     const char* reason;
   } cases[] = {
-      {folder.Windows("missing.txt"), fmOpenRead, false, "The system cannot find the file specified"},
+      {folder.Windows("missing.txt"), fmOpenRead, false, "The system cannot find the file specified."},
       {folder.Windows("no\\such\\folder.txt"), fmOpenRead, false,
-       "The system cannot find the path specified"},
-      {folder.Windows("no\\such\\folder.txt"), fmCreate, true, "The system cannot find the path specified"},
-      {"Q:\\unmapped\\a.txt", fmOpenRead, false, "The system cannot find the path specified"},
-      {"Q:\\unmapped\\a.txt", fmCreate, true, "The system cannot find the path specified"},
-      {folder.Windows(""), fmOpenRead, false, "Access is denied"},
+       "The system cannot find the path specified."},
+      {folder.Windows("no\\such\\folder.txt"), fmCreate, true, "The system cannot find the path specified."},
+      {"Q:\\unmapped\\a.txt", fmOpenRead, false, "The system cannot find the path specified."},
+      {"Q:\\unmapped\\a.txt", fmCreate, true, "The system cannot find the path specified."},
+      {folder.Windows(""), fmOpenRead, false, "Access is denied."},
   };
   for (const Case& c : cases) {
     const UnicodeString expected =

@@ -144,7 +144,8 @@ class UninstallerTest : public MachineTest {
   }
 
   static std::string Hive(HKEY root) {
-    return RegistryHive::Load(RegistryHive::FileOf(root), RegistryHive::RootName(root)).Serialize();
+    const std::u16string name = root == HKEY_LOCAL_MACHINE ? u"HKEY_LOCAL_MACHINE" : u"HKEY_CURRENT_USER";
+    return RegistryHive::Load(RegistryHive::FileOf(name), name).Serialize();
   }
 
   int Uninstall(const TStrings* record, bool answer = true) {

@@ -224,4 +224,21 @@ TEST_F(SelfDeleteBatch, TheBatchWaitsUntilEveryFileIsGone) {
   EXPECT_TRUE(GoneWithin(driveC_ / "App" / "selfbat.bat", 10s));
 }
 
+// Nobody installs the interpreter here: the program lays out its machine itself, cmd.exe included, and
+// the batch it starts through the machine's own interpreter removes it and its folder.
+TEST_F(SelfDeleteBatch, AProgramThatLaysOutItsMachineRunsTheBatchThroughTheMachinesInterpreter) {
+  fs::create_directories(driveC_ / "My App" / "data");
+  const fs::path program = driveC_ / "My App" / "prog.exe";
+  fs::copy_file(KV_SELFDELETE_MACHINE_PROBE, program);
+  WriteHostText(driveC_ / "My App" / "data" / "state.txt", "x");
+  ASSERT_FALSE(fs::exists(Interpreter()));
+  const Outcome outcome = Run(program, {"all", "C:\\My App\\prog.exe", "--", "C:\\My App\\data"});
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+  EXPECT_TRUE(fs::exists(Interpreter()));
+  EXPECT_EQ(fs::status(Interpreter()).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+  EXPECT_TRUE(GoneWithin(program, 10s));
+  EXPECT_TRUE(GoneWithin(driveC_ / "My App" / "data", 10s));
+  EXPECT_TRUE(GoneWithin(driveC_ / "My App" / "selfbat.bat", 10s));
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "support/ScopedEnv.h"
 #include "system/Exception.h"
 #include "system/StrCompare.h"
+#include "winapi/WinError.h"
 
 namespace {
 
@@ -84,8 +85,8 @@ TEST_F(Collation, BadArgumentsAnswerZeroAndUnbuiltModesRaise) {
   EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, 0, nullptr, -1, u"a", -1), 0);
   EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, 0, u"a", -2, u"a", -1), 0);
   EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, u"abc", -1, u"ABC", -1), CSTR_EQUAL);
-  EXPECT_THROW(CompareStringW(LOCALE_USER_DEFAULT, 0x10, u"a", -1, u"a", -1), ENotImplemented);
-  EXPECT_THROW(CompareStringW(0x0409, 0, u"a", -1, u"a", -1), ENotImplemented);
+  EXPECT_THROW(CompareStringW(LOCALE_USER_DEFAULT, 0x10, u"a", -1, u"a", -1), NotBuiltError);
+  EXPECT_THROW(CompareStringW(0x0409, 0, u"a", -1, u"a", -1), NotBuiltError);
 }
 
 TEST_F(Collation, AnsiCompareStrOrdersEmptyTextsFirst) {

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "support/MachineTest.h"
-#include "system/Exception.h"
+#include "winapi/WinError.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -95,11 +95,11 @@ TEST_F(CreateProcess, WhatIsNotBuiltFailsLoudly) {
   PROCESS_INFORMATION info{};
   EXPECT_THROW(
       CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0x10, nullptr, nullptr, &startup, &info),
-      ENotImplemented);
+      NotBuiltError);
   char16_t block[] = u"A=1\0";
   EXPECT_THROW(
       CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, block, nullptr, &startup, &info),
-      ENotImplemented);
+      NotBuiltError);
   EXPECT_EQ(
       CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info),
       FALSE);

@@ -47,7 +47,7 @@ TEST_F(DriveMap, WindowsPathsLandOnTheirHostFolders) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.windows);
-    std::optional<fs::path> host = HostPathOf(c.windows);
+    std::optional<fs::path> host = HostPathOf(UnicodeString(c.windows));
     ASSERT_TRUE(host.has_value());
     fs::path expected = c.host.starts_with("/") ? fs::path(c.host)
                         : c.host.empty()        ? root_ / "drive_c"
@@ -59,7 +59,7 @@ TEST_F(DriveMap, WindowsPathsLandOnTheirHostFolders) {
 TEST_F(DriveMap, UnmappedDrivesAndSharesAreNotFound) {
   for (const char* path : {"Q:\\x", "d:/data", "\\\\server\\share\\x", "", "1:\\x"}) {
     SCOPED_TRACE(path);
-    EXPECT_FALSE(HostPathOf(path).has_value());
+    EXPECT_FALSE(HostPathOf(UnicodeString(path)).has_value());
   }
 }
 
@@ -67,7 +67,7 @@ TEST_F(DriveMap, RelativePathsFollowTheCurrentFolder) {
   fs::path old = fs::current_path();
   fs::create_directories(root_ / "drive_c" / "work");
   fs::current_path(root_ / "drive_c" / "work");
-  std::optional<fs::path> host = HostPathOf("sub\\file.txt");
+  std::optional<fs::path> host = HostPathOf(u"sub\\file.txt");
   UnicodeString cwd = WindowsPathOf(fs::current_path());
   fs::current_path(old);
   EXPECT_EQ(cwd, UnicodeString("C:\\work"));
@@ -85,13 +85,13 @@ TEST_F(DriveMap, HostPathsTurnIntoTheirWindowsForm) {
   // A sibling whose name starts like drive_c is not on C:.
   EXPECT_EQ(WindowsPathOf(root_ / "drive_cx"), ZForm(root_ / "drive_cx"));
   // Climbing out of drive_c on the host side leaves drive C.
-  EXPECT_TRUE(WindowsPathOf(root_ / "drive_c" / ".." / "registry").View().starts_with(u"Z:\\"));
+  EXPECT_TRUE(WindowsPathOf(root_ / "drive_c" / ".." / "registry").starts_with(u"Z:\\"));
 }
 
 TEST_F(DriveMap, WindowsFormsRoundTrip) {
   for (const char* path : {"C:\\Users\\Public\\Desktop", "C:\\caf\xc3\xa9 \xe2\x82\xac", "Z:\\usr\\share"}) {
     SCOPED_TRACE(path);
-    std::optional<fs::path> host = HostPathOf(path);
+    std::optional<fs::path> host = HostPathOf(UnicodeString(path));
     ASSERT_TRUE(host.has_value());
     EXPECT_EQ(WindowsPathOf(*host), UnicodeString(path));
   }
@@ -110,8 +110,8 @@ TEST_F(DriveMap, SetupRootDefaultsToTheUsersDataFolder) {
 
 TEST_F(DriveMap, FirstUseLaysOutTheMachinesFolders) {
   EXPECT_FALSE(fs::exists(root_ / "drive_c"));
-  ASSERT_TRUE(HostPathOf("C:\\").has_value());
-  const std::string user = MachineUserName().ToUtf8();
+  ASSERT_TRUE(HostPathOf(u"C:\\").has_value());
+  const std::string user = Utf16ToUtf8(MachineUserName());
   for (const std::string& folder :
        {std::string("Program Files"), std::string("ProgramData/Microsoft/Windows/Start Menu/Programs"),
         std::string("Users/Public/Desktop"), "Users/" + user + "/Desktop", "Users/" + user + "/AppData/Local",
@@ -123,7 +123,7 @@ TEST_F(DriveMap, FirstUseLaysOutTheMachinesFolders) {
 }
 
 TEST_F(DriveMap, ReadingTheEnvironmentAlsoLaysOutTheFolders) {
-  EXPECT_FALSE(GetEnvironmentValue("ProgramFiles").IsEmpty());
+  EXPECT_FALSE(GetEnvironmentValue(u"ProgramFiles").empty());
   EXPECT_TRUE(fs::is_directory(root_ / "drive_c" / "Program Files"));
 }
 
@@ -131,7 +131,7 @@ TEST_F(DriveMap, UserFoldersPassedInExplicitlyWin) {
   SetHost("USERPROFILE", "C:\\Users\\ana");
   SetHost("APPDATA", "C:\\Users\\ana\\AppData\\Roaming");
   ResetEnvironment();
-  ASSERT_TRUE(HostPathOf("C:\\").has_value());
+  ASSERT_TRUE(HostPathOf(u"C:\\").has_value());
   EXPECT_TRUE(fs::is_directory(root_ / "drive_c/Users/ana/Desktop"));
   EXPECT_TRUE(
       fs::is_directory(root_ / "drive_c/Users/ana/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"));

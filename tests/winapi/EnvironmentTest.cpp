@@ -43,7 +43,7 @@ TEST_F(Environment, TheHostLacksWindowsVariablesSoTheWindowsDefaultsAreSupplied)
   };
   for (const auto& [name, value] : expected) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(GetEnvironmentValue(name), value);
+    EXPECT_EQ(GetEnvironmentValue(UnicodeString(name)), value);
   }
 }
 
@@ -53,35 +53,35 @@ TEST_F(Environment, HostValuesPassThroughUnlessTheyAreHostPathsOfWindowsVariable
   SetHost("HOMEPATH", "\\Users\\ana");
   SetHost("LOCALAPPDATA", "/home/ana/.local");
   ResetEnvironment();
-  EXPECT_EQ(GetEnvironmentValue("KV_SETUP_SAMPLE"), UnicodeString("plain value"));
-  EXPECT_EQ(GetEnvironmentValue("kv_setup_sample"), UnicodeString("plain value"));
-  EXPECT_EQ(GetEnvironmentValue("APPDATA"), UnicodeString("D:\\Roaming"));
-  EXPECT_EQ(GetEnvironmentValue("HOMEPATH"), UnicodeString("\\Users\\ana"));
-  EXPECT_TRUE(GetEnvironmentValue("LOCALAPPDATA").View().starts_with(u"C:\\Users\\"));
+  EXPECT_EQ(GetEnvironmentValue(u"KV_SETUP_SAMPLE"), UnicodeString("plain value"));
+  EXPECT_EQ(GetEnvironmentValue(u"kv_setup_sample"), UnicodeString("plain value"));
+  EXPECT_EQ(GetEnvironmentValue(u"APPDATA"), UnicodeString("D:\\Roaming"));
+  EXPECT_EQ(GetEnvironmentValue(u"HOMEPATH"), UnicodeString("\\Users\\ana"));
+  EXPECT_TRUE(GetEnvironmentValue(u"LOCALAPPDATA").starts_with(u"C:\\Users\\"));
 }
 
 TEST_F(Environment, NamesAreOneVariableWhateverTheirCase) {
   ASSERT_TRUE(SetEnvironmentVariableW(u"PROGRAMFILES", u"C:\\Program Files"));
   ASSERT_TRUE(SetEnvironmentVariableW(u"programfiles", u"D:\\Apps"));
-  EXPECT_EQ(GetEnvironmentValue("ProgramFiles"), UnicodeString("D:\\Apps"));
-  EXPECT_EQ(GetEnvironmentValue("PROGRAMFILES"), UnicodeString("D:\\Apps"));
+  EXPECT_EQ(GetEnvironmentValue(u"ProgramFiles"), UnicodeString("D:\\Apps"));
+  EXPECT_EQ(GetEnvironmentValue(u"PROGRAMFILES"), UnicodeString("D:\\Apps"));
   // The variable keeps the spelling it was created with.
   std::map<UnicodeString, UnicodeString> passed;
-  for (auto& [name, value] : WindowsVariables()) passed[name] = value;
+  for (auto& [name, value] : WindowsVariables()) passed[UnicodeString(name)] = UnicodeString(value);
   EXPECT_EQ(passed[UnicodeString("ProgramFiles")], UnicodeString("D:\\Apps"));
 }
 
 TEST_F(Environment, AnUnsetVariableReadsEmpty) {
   ASSERT_TRUE(SetEnvironmentVariableW(u"Public", nullptr));
-  EXPECT_EQ(GetEnvironmentValue("PUBLIC"), UnicodeString(""));
-  EXPECT_EQ(GetEnvironmentValue("PUBLIC") + "\\Desktop", UnicodeString("\\Desktop"));
+  EXPECT_EQ(GetEnvironmentValue(u"PUBLIC"), UnicodeString(""));
+  EXPECT_EQ(UnicodeString(GetEnvironmentValue(u"PUBLIC")) + "\\Desktop", UnicodeString("\\Desktop"));
   WideChar buffer[8] = {u'x'};
   EXPECT_EQ(GetEnvironmentVariableW(u"PUBLIC", buffer, 8), 0u);
   EXPECT_EQ(buffer[0], u'\0');
   for (auto& [name, value] : WindowsVariables()) EXPECT_NE(name, UnicodeString("PUBLIC"));
   // A reset reads the host again and brings the default back.
   ResetEnvironment();
-  EXPECT_EQ(GetEnvironmentValue("PUBLIC"), UnicodeString("C:\\Users\\Public"));
+  EXPECT_EQ(GetEnvironmentValue(u"PUBLIC"), UnicodeString("C:\\Users\\Public"));
 }
 
 TEST_F(Environment, GetEnvironmentVariableWReportsLengthsAsWindowsDoes) {
@@ -114,21 +114,21 @@ TEST_F(Environment, BadNamesAreRefused) {
   EXPECT_FALSE(SetEnvironmentVariableW(u"", u"x"));
   EXPECT_FALSE(SetEnvironmentVariableW(u"A=B", u"x"));
   EXPECT_FALSE(SetEnvironmentVariableW(nullptr, u"x"));
-  EXPECT_EQ(GetEnvironmentValue("A"), UnicodeString(""));
+  EXPECT_EQ(GetEnvironmentValue(u"A"), UnicodeString(""));
 }
 
 TEST_F(Environment, ChangesStayInTheWindowsTableAndLeaveTheHostAlone) {
   ASSERT_TRUE(SetEnvironmentVariableW(u"KV_ONLY_WINDOWS", u"1"));
   EXPECT_EQ(getenv("KV_ONLY_WINDOWS"), nullptr);
   ResetEnvironment();
-  EXPECT_EQ(GetEnvironmentValue("KV_ONLY_WINDOWS"), UnicodeString(""));
+  EXPECT_EQ(GetEnvironmentValue(u"KV_ONLY_WINDOWS"), UnicodeString(""));
 }
 
 TEST_F(Environment, WindowsVariablesListsWhatAnElevatedProcessNeeds) {
   SetHost("USERPROFILE", "C:\\Users\\ana");
   ResetEnvironment();
   std::map<UnicodeString, UnicodeString> passed;
-  for (auto& [name, value] : WindowsVariables()) passed[name] = value;
+  for (auto& [name, value] : WindowsVariables()) passed[UnicodeString(name)] = UnicodeString(value);
   EXPECT_EQ(passed.size(), 17u);
   EXPECT_EQ(passed[UnicodeString("USERPROFILE")], UnicodeString("C:\\Users\\ana"));
   EXPECT_EQ(passed.count(UnicodeString("PATH")), 0u);

@@ -46,7 +46,7 @@ TEST(Resources, NamesAndNamedTypesMatchWithoutRegardToCase) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto found = FindResourceData(c.name, c.type);
+    const auto found = FindResourceData(UnicodeString(c.name), c.type);
     if (c.expected == nullptr) {
       EXPECT_FALSE(found.has_value());
     } else {
@@ -58,14 +58,14 @@ TEST(Resources, NamesAndNamedTypesMatchWithoutRegardToCase) {
 }
 
 TEST(Resources, AnEmptyFileIsEmbeddedAsAnEmptyResource) {
-  const auto found = FindResourceData("Test_Empty", RT_RCDATA);
+  const auto found = FindResourceData(u"Test_Empty", RT_RCDATA);
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(found->size(), 0u);
 }
 
 TEST(ResourceStream, ReadsTheEmbeddedBytesInPlace) {
   TResourceStream stream(HInstance, "test_hello", RT_RCDATA);
-  const auto data = FindResourceData("TEST_HELLO", RT_RCDATA);
+  const auto data = FindResourceData(u"TEST_HELLO", RT_RCDATA);
   ASSERT_TRUE(data.has_value());
   EXPECT_EQ(stream.Memory(), static_cast<const void*>(data->data()));
   EXPECT_EQ(stream.Size(), static_cast<int64_t>(kHello.size()));

@@ -13,6 +13,7 @@
 
 #include "support/ScopedEnv.h"
 #include "support/TempMachine.h"
+#include "winapi/ProcessEnv.h"
 #include "winapi/ShellExecute.h"
 
 namespace {
@@ -95,7 +96,9 @@ TEST(SplitCommandLine, FollowsTheWindowsRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(SplitCommandLine(c.text), c.args);
+    std::vector<UnicodeString> args;
+    for (const std::u16string& a : SplitCommandLine(UnicodeString(c.text))) args.emplace_back(a);
+    EXPECT_EQ(args, c.args);
   }
 }
 

@@ -171,7 +171,7 @@ TEST(ShellLink, SavedLinksReadBackWithLnkinfo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     ASSERT_EQ(SaveLink(c.link, c.file), S_OK);
-    const auto host = HostPathOf(c.file);
+    const auto host = HostPathOf(UnicodeString(c.file));
     ASSERT_TRUE(host && std::filesystem::exists(*host));
     int code = 0;
     const std::string report = RunProgram({"lnkinfo", host->string()}, &code);

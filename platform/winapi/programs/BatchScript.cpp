@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "system/UnicodeString.h"
+#include "winapi/StringApi.h"
 
 namespace {
 
@@ -12,10 +12,6 @@ std::u16string Lower(std::u16string_view s) {
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
   }
   return out;
-}
-
-std::string Utf8(std::u16string_view s) {
-  return UnicodeString(std::u16string(s)).ToUtf8();
 }
 
 bool IsBlank(char16_t c) {
@@ -65,7 +61,7 @@ class LineReader {
 
  private:
   bool Refuse(const char* why, std::string& problem) const {
-    problem = std::string(why) + ": " + Utf8(line_);
+    problem = std::string(why) + ": " + Utf16ToUtf8(line_);
     return false;
   }
 
@@ -203,7 +199,7 @@ void BatchScript::Command(const std::vector<std::u16string>& words) {
   if ((name == u"del" || name == u"erase") && !args.empty()) return host_.Delete(args);
   if ((name == u"rmdir" || name == u"rd") && !args.empty()) return host_.RemoveFolder(args);
   if (name == u"ping" && !args.empty()) return Ping(args);
-  host_.Say("'" + Utf8(words[first]) +
+  host_.Say("'" + Utf16ToUtf8(words[first]) +
             "' is not recognized as an internal or external command,\n"
             "operable program or batch file.");
 }
@@ -213,7 +209,7 @@ void BatchScript::Goto(const std::u16string& label) {
   if (l.starts_with(u':')) l.erase(0, 1);
   const auto found = labels_.find(l);
   if (found == labels_.end()) {
-    host_.Say("The system cannot find the batch label specified - " + Utf8(label));
+    host_.Say("The system cannot find the batch label specified - " + Utf16ToUtf8(label));
     ended_ = true;
     return;
   }
@@ -224,12 +220,12 @@ void BatchScript::Goto(const std::u16string& label) {
 void BatchScript::Ping(const std::vector<std::u16string>& args) {
   const std::u16string target = Lower(args[0]);
   if (target != u"127.0.0.1" && target != u"localhost") {
-    host_.Say("This interpreter pings only the local host: " + Utf8(args[0]));
+    host_.Say("This interpreter pings only the local host: " + Utf16ToUtf8(args[0]));
     return;
   }
   long count = 4;
   for (std::size_t i = 1; i + 1 < args.size(); ++i) {
-    if (Lower(args[i]) == u"-n") count = std::strtol(Utf8(args[i + 1]).c_str(), nullptr, 10);
+    if (Lower(args[i]) == u"-n") count = std::strtol(Utf16ToUtf8(args[i + 1]).c_str(), nullptr, 10);
   }
   if (count > 1) host_.Pause(count - 1);
 }

@@ -13,9 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "system/TEncoding.h"
-#include "system/UnicodeString.h"
 #include "winapi/DriveMap.h"
+#include "winapi/StringApi.h"
 #include "winapi/programs/BatchScript.h"
 
 namespace fs = std::filesystem;
@@ -35,15 +34,14 @@ void Say(const std::string& text) {
 }
 
 std::string Utf8(std::u16string_view s) {
-  return UnicodeString(std::u16string(s)).ToUtf8();
+  return Utf16ToUtf8(s);
 }
 
 std::optional<fs::path> Host(const std::u16string& windowsPath) {
-  return HostPathOf(UnicodeString(windowsPath));
+  return HostPathOf(windowsPath);
 }
 
-wchar_t DriveOf(const UnicodeString& windowsPath) {
-  const std::u16string_view s = windowsPath.View();
+wchar_t DriveOf(std::u16string_view s) {
   if (s.size() >= 2 && s[1] == u':') return static_cast<wchar_t>(s[0] | 0x20);
   return L'c';
 }
@@ -67,8 +65,8 @@ class DriveHost : public BatchHost {
       Say("The system cannot find the path specified.");
       return;
     }
-    const UnicodeString current = WindowsPathOf(fs::current_path(ec));
-    if (DriveOf(UnicodeString(folder)) != DriveOf(current)) return;
+    const std::u16string current = WindowsPathOf(fs::current_path(ec));
+    if (DriveOf(folder) != DriveOf(current)) return;
     fs::current_path(*host, ec);
     if (ec) Say("The system cannot find the path specified.");
   }
@@ -129,7 +127,7 @@ class DriveHost : public BatchHost {
     std::error_code ec;
     const fs::path canonical = fs::weakly_canonical(host, ec);
     if (ec || canonical == canonical.root_path()) return true;
-    const auto driveC = HostPathOf(UnicodeString("C:\\"));
+    const auto driveC = HostPathOf(u"C:\\");
     return driveC && fs::equivalent(canonical, *driveC, ec);
   }
 };
@@ -143,7 +141,7 @@ bool IsBatchName(const std::u16string& name) {
 
 int main(int argc, char** argv) {
   std::vector<std::u16string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(std::u16string(UnicodeString::FromUtf8(argv[i]).View()));
+  for (int i = 1; i < argc; ++i) args.push_back(Utf8ToUtf16(argv[i]));
   if (args.size() < 2 || Lower(args[0]) != u"/c") {
     Say("This interpreter runs one batch file: cmd.exe /c \"file.bat\"");
     return 1;
@@ -161,10 +159,11 @@ int main(int argc, char** argv) {
     Say("The system cannot find the path specified.");
     return 1;
   }
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   in.close();
   DriveHost drive;
-  BatchScript batch(BatchLines(TEncoding::ANSI->GetString(bytes).View()), drive);
+  const std::u16string text = MultiByteToWide(CP_ACP, bytes);
+  BatchScript batch(BatchLines(text), drive);
   while (batch.Step()) {
   }
   return 0;

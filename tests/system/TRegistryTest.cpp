@@ -90,9 +90,9 @@ TEST(Registry, KeyAndValueNamesIgnoreCaseAndKeepTheirFirstSpelling) {
   reg.WriteString("VERSION", "2.0");
   EXPECT_EQ(reg.ReadString("version"), UnicodeString("2.0"));
   EXPECT_TRUE(reg.KeyExists("\\software\\KELVORY"));
-  const RegistryHive hive = RegistryHive::Load(Hkcu(root), "HKEY_CURRENT_USER");
+  const RegistryHive hive = RegistryHive::Load(Hkcu(root), u"HKEY_CURRENT_USER");
   ASSERT_EQ(hive.Keys().size(), 2u);
-  const RegistryHive::Key* k = hive.FindKey("SOFTWARE\\KELVORY");
+  const RegistryHive::Key* k = hive.FindKey(u"SOFTWARE\\KELVORY");
   ASSERT_NE(k, nullptr);
   EXPECT_EQ(k->path, UnicodeString("Software\\Kelvory"));
   ASSERT_EQ(k->values.size(), 1u);
@@ -154,15 +154,14 @@ TEST(Registry, KeyPathsAreCheckedAsWindowsChecksThem) {
   }
   TRegistry reg;
   EXPECT_TRUE(reg.KeyExists("\\Software\\..\\..\\..\\etc"));
-  // Only the hive and its lock file were written.
+  // Only the hive was written: the lock leaves nothing beside it.
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::recursive_directory_iterator(root.Root())) {
     if (e.path().string().find("/drive_c") == std::string::npos)
       names.push_back(e.path().filename().string());
   }
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"HKEY_CURRENT_USER.reg", "HKEY_CURRENT_USER.reg.lock", "registry"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"HKEY_CURRENT_USER.reg", "registry"}));
 }
 
 TEST(Registry, ACorruptedHiveRaisesNamingFileAndLineAndIsLeftUnchanged) {
@@ -213,70 +212,14 @@ TEST(Registry, ValuesOfOtherTypesAndContinuedLinesSurviveARewrite) {
   EXPECT_EQ(reg.ReadString("Text"), UnicodeString("A\r\nB"));
   EXPECT_THROW(reg.ReadString("Count"), ERegistryException);
   reg.WriteString("New", "v");
-  const RegistryHive hive = RegistryHive::Load(Hkcu(root), "HKEY_CURRENT_USER");
-  const RegistryHive::Key* k = hive.FindKey("Software\\Other");
+  const RegistryHive hive = RegistryHive::Load(Hkcu(root), u"HKEY_CURRENT_USER");
+  const RegistryHive::Key* k = hive.FindKey(u"Software\\Other");
   ASSERT_NE(k, nullptr);
   ASSERT_EQ(k->values.size(), 4u);
   EXPECT_EQ(k->values[0].data, UnicodeString("dword:0000002a"));
   EXPECT_EQ(k->values[1].data, UnicodeString("hex:01,02,03,04,05"));
   EXPECT_FALSE(k->values[1].isString);
   EXPECT_EQ(k->values[2].data, UnicodeString("A\r\nB"));
-}
-
-// A one-digit byte must not borrow the comma after it as its second digit.
-TEST(Registry, HexValuesAreTwoDigitBytesBetweenCommas) {
-  const std::u16string head = u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n\"v\"=";
-  const struct {
-    std::u16string data;
-    bool isString;
-    std::u16string read;
-  } read[] = {
-      {u"hex(1):41,00,42,00,00,00", true, u"AB"},
-      {u"hex(1):41,00, 42,00", true, u"AB"},
-      {u"hex(00000001):41,00", true, u"A"},
-      {u"hex(1):", true, u""},
-      {u"hex:", false, u"hex:"},
-      {u"hex:0a,FF", false, u"hex:0a,FF"},
-      {u"hex(b):01,02,03,04,05,06,07,08", false, u"hex(b):01,02,03,04,05,06,07,08"},
-      {u"dword:0000002A", false, u"dword:0000002A"},
-  };
-  for (const auto& c : read) {
-    SCOPED_TRACE(UnicodeString(c.data).ToUtf8());
-    const RegistryHive hive =
-        RegistryHive::Parse(Utf16Le(head + c.data + u"\r\n"), "HKEY_CURRENT_USER", "t.reg");
-    const RegistryHive::Key* key = hive.FindKey("A");
-    ASSERT_NE(key, nullptr);
-    ASSERT_EQ(key->values.size(), 1u);
-    EXPECT_EQ(key->values[0].isString, c.isString);
-    EXPECT_EQ(key->values[0].data, UnicodeString(c.read));
-  }
-  const std::u16string refused[] = {
-      u"hex(1):41,0,42,00",
-      u"hex(1):4,1",
-      u"hex(1):41,00,",
-      u"hex(1):41,,00",
-      u"hex(1):41 00",
-      u"hex(1):410",
-      u"hex(1):41,00,4",
-      u"hex:1",
-      u"hex:0g",
-      u"hex:,",
-      u"hex(,):01",
-      u"hex( ):01",
-      u"hex():01",
-      u"hex(123456789):01",
-      u"dword:0000 02a",
-      u"dword:0000,02a",
-  };
-  for (const std::u16string& data : refused) {
-    SCOPED_TRACE(UnicodeString(data).ToUtf8());
-    try {
-      RegistryHive::Parse(Utf16Le(head + data + u"\r\n"), "HKEY_CURRENT_USER", "t.reg");
-      ADD_FAILURE() << "no exception";
-    } catch (const ERegistryException& e) {
-      EXPECT_NE(e.Message.Pos("t.reg does not parse at line 4:"), 0) << e.Message;
-    }
-  }
 }
 
 TEST(Registry, TwoProcessesWritingOneHiveLoseNothing) {

@@ -1,0 +1,217 @@
+#include "winapi/HostFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+std::atomic<bool> g_named{false};
+std::atomic<unsigned> g_counter{0};
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsProgramName(std::string_view name) {
+  if (name.size() < 4) return false;
+  const std::string_view ext = name.substr(name.size() - 4);
+  return ext[0] == '.' && (ext[1] | 0x20) == 'e' && (ext[2] | 0x20) == 'x' && (ext[3] | 0x20) == 'e';
+}
+
+std::string TemporaryName(const std::string& target) {
+  return FolderOf(target) + "/." + NameOf(target) + ".~kv" + std::to_string(getpid()) + "-" +
+         std::to_string(g_counter++);
+}
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The writer's process id in a temporary's name: .<name>.~kv<pid>-<n>, or the forms earlier writers used
+// (<name>.kvtmp<pid>_<n>, .<name>.kv<pid>_<n>, <name>.reg.tmp<pid>_<n>); 0 for any other name.
+long WriterOf(std::string_view name) {
+  struct Form {
+    std::string_view marker;
+    char separator;
+    bool hidden;
+  };
+  static constexpr Form kForms[] = {
+      {".~kv", '-', true}, {".kvtmp", '_', false}, {".kv", '_', true}, {".reg.tmp", '_', false}};
+  for (const Form& form : kForms) {
+    if (form.hidden && (name.empty() || name[0] != '.')) continue;
+    const std::size_t at = name.rfind(form.marker);
+    if (at == std::string_view::npos || at == 0) continue;
+    const std::string_view rest = name.substr(at + form.marker.size());
+    const std::size_t sep = rest.find(form.separator);
+    if (sep == std::string_view::npos) continue;
+    const std::string_view pid = rest.substr(0, sep);
+    if (!AllDigits(pid) || !AllDigits(rest.substr(sep + 1)) || pid.size() > 9) continue;
+    return std::strtol(std::string(pid).c_str(), nullptr, 10);
+  }
+  return 0;
+}
+
+// Removes the temporaries of writers that no longer run.
+void SweepTemporaries(const std::string& folder) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+  if (!dir) return;
+  const int dirFd = ::dirfd(dir.get());
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const long pid = WriterOf(entry->d_name);
+    if (pid <= 0 || pid == getpid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    ::unlinkat(dirFd, entry->d_name, 0);
+  }
+}
+
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Gives the unnamed file a name: through /proc, which needs no privilege, or by the descriptor itself.
+int LinkUnnamed(int fd, const std::string& name) {
+  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  const int error = errno;
+  if (error == EEXIST) return error;
+  if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  return error;
+}
+
+}  // namespace
+
+int WriteAll(int fd, const void* data, std::size_t size) {
+  const auto* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int BeginHostFile(const std::string& target, PendingFile* pending) {
+  const std::string folder = FolderOf(target);
+  SweepTemporaries(folder);
+  const mode_t mode = IsProgramName(NameOf(target)) ? 0777 : 0666;
+  pending->target = target;
+  pending->named.clear();
+  pending->fd = -1;
+  if (!g_named) {
+    pending->fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    if (pending->fd >= 0) return 0;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    pending->named = TemporaryName(target);
+    pending->fd = ::open(pending->named.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (pending->fd >= 0) return 0;
+    if (errno != EEXIST) break;
+  }
+  const int error = errno;
+  pending->named.clear();
+  return error;
+}
+
+int CommitHostFile(PendingFile* pending) {
+  int error = ::fsync(pending->fd) == 0 ? 0 : errno;
+  bool renamed = false;
+  if (error == 0 && pending->named.empty()) {
+    // A new file takes its name at once; an existing one is replaced through a named step.
+    error = LinkUnnamed(pending->fd, pending->target);
+    if (error == 0) {
+      renamed = true;
+    } else if (error == EEXIST) {
+      for (int attempt = 0; attempt < 100; ++attempt) {
+        pending->named = TemporaryName(pending->target);
+        error = LinkUnnamed(pending->fd, pending->named);
+        if (error != EEXIST) break;
+      }
+      if (error != 0) pending->named.clear();
+    }
+  }
+  if (::close(pending->fd) != 0 && error == 0) error = errno;
+  pending->fd = -1;
+  if (error == 0 && !renamed && ::rename(pending->named.c_str(), pending->target.c_str()) != 0) error = errno;
+  if (error != 0 && !pending->named.empty()) ::unlink(pending->named.c_str());
+  if (error == 0) SyncFolder(FolderOf(pending->target));
+  pending->named.clear();
+  return error;
+}
+
+void AbandonHostFile(PendingFile* pending) {
+  if (pending->fd >= 0) ::close(pending->fd);
+  pending->fd = -1;
+  if (!pending->named.empty()) ::unlink(pending->named.c_str());
+  pending->named.clear();
+}
+
+int WriteHostFile(const std::string& target, const std::function<int(int fd)>& fill) {
+  PendingFile pending;
+  if (const int error = BeginHostFile(target, &pending)) return error;
+  if (const int error = fill(pending.fd)) {
+    AbandonHostFile(&pending);
+    return error;
+  }
+  return CommitHostFile(&pending);
+}
+
+int RenameHostFile(const std::string& from, const std::string& to, bool replace, bool writeThrough) {
+  const int rc = replace ? ::rename(from.c_str(), to.c_str())
+                         : ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  if (rc != 0) return errno;
+  if (writeThrough) {
+    SyncFolder(FolderOf(to));
+    if (FolderOf(from) != FolderOf(to)) SyncFolder(FolderOf(from));
+  }
+  return 0;
+}
+
+HostFolderLock::HostFolderLock(const std::string& folder) {
+  fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) {
+    error_ = errno;
+    return;
+  }
+  while (::flock(fd_, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      error_ = errno;
+      ::close(fd_);
+      fd_ = -1;
+      return;
+    }
+  }
+}
+
+HostFolderLock::~HostFolderLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void UseNamedTemporaries(bool named) {
+  g_named = named;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// The one way host files that hold state are written (hives, record files, links, extracted resources,
+// every file opened with CREATE_ALWAYS): the content goes to a temporary file in the target's folder, is
+// flushed to the disk, and only then takes the target's name in one rename, after which the folder is
+// synced. A crash at any moment leaves either the old file or the new one whole, never a mix.
+//
+// The temporary is an unnamed file (O_TMPFILE) where the file system has them, so a writer that dies
+// leaves nothing behind. Elsewhere it is a hidden file named .<name>.~kv<pid>-<n>; every write in a folder
+// first removes such files of writers that no longer run (and those of the earlier writers' forms).
+// Files named *.exe are created with the run bit: they are host programs.
+//
+// Functions return 0 or the errno of the failing step.
+
+struct PendingFile {
+  int fd = -1;
+  std::string target;
+  std::string named;  // the named temporary; empty for an unnamed one
+};
+
+// Starts a replacement of target; its folder must exist.
+int BeginHostFile(const std::string& target, PendingFile* pending);
+// Flushes the content and gives it the target's name. The descriptor is closed whatever the outcome;
+// on failure nothing of the temporary is left.
+int CommitHostFile(PendingFile* pending);
+// Drops the temporary; the target is left as it was.
+void AbandonHostFile(PendingFile* pending);
+
+// Begin, fill (0 or an errno), commit.
+int WriteHostFile(const std::string& target, const std::function<int(int fd)>& fill);
+
+// Writes all of data; 0 or errno.
+int WriteAll(int fd, const void* data, std::size_t size);
+
+// The rename, with the folder (or both folders) synced afterwards when writeThrough is set.
+int RenameHostFile(const std::string& from, const std::string& to, bool replace, bool writeThrough);
+
+// An exclusive lock across processes on a folder, for a read-modify-write of a file in it. It is taken
+// on the folder itself, so nothing is left beside the file.
+class HostFolderLock {
+ public:
+  explicit HostFolderLock(const std::string& folder);
+  ~HostFolderLock();
+  HostFolderLock(const HostFolderLock&) = delete;
+  HostFolderLock& operator=(const HostFolderLock&) = delete;
+  // 0 when held, else the errno.
+  int Error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+// Tests of the fallback: named temporaries even where the file system has unnamed ones.
+void UseNamedTemporaries(bool named);
