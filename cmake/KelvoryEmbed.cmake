@@ -76,6 +76,13 @@ function(kv_add_picture target)
   add_dependencies(${target} kv_pictures)
 endfunction()
 
+# kv_add_product_icon(<target>): embeds the product icon drawn at build time (resources/pictures) as
+# ICON_1, the icon of the program's windows.
+function(kv_add_product_icon target)
+  kv_add_resource(${target} NAME ICON_1 TYPE RCICON FILE ${PROJECT_BINARY_DIR}/resources/pictures/kelvory.ico)
+  add_dependencies(${target} kv_pictures)
+endfunction()
+
 # kv_ship_program(<target> <file name>): after every link, the program as the setup program ships it:
 # stripped of symbols and debugging data, at ${PROJECT_BINARY_DIR}/payloads/<file name>. Whatever the
 # preset, an installation then writes only what runs.

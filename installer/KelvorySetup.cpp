@@ -10,6 +10,8 @@
 namespace {
 
 bool IsAllUsersArgument(const UnicodeString& argument) {
+  // An empty argument never equals; not asking the comparison spares the start loading the collation.
+  if (argument.IsEmpty()) return false;
   const UnicodeString allUsers = "//allusers";
   return CompareStringW(LOCALE_USER_DEFAULT, 0, argument.c_str(), argument.Length(), allUsers.c_str(),
                         allUsers.Length()) == CSTR_EQUAL;

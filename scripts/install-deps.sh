@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build pkg-config g++ git
   libgtest-dev libgmock-dev libbenchmark-dev
-  libicu-dev libpcre3-dev qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2
+  libicu-dev libpcre3-dev qt6-base-dev libgl-dev libpng-dev zlib1g-dev libxcb1-dev
+  fonts-dejavu-core fonts-liberation2
   ccache liblnk-utils xvfb xauth xdotool x11-utils imagemagick xdg-utils pkexec libx11-dev
   clang-14 libclang-rt-14-dev
 )

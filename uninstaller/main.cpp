@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "fmx/FrameworkStart.h"
 #include "fmx/TApplication.h"
 #include "fmx/TImageList.h"
 #include "system/Exception.h"
@@ -23,7 +24,8 @@ void ShowMessage(const UnicodeString& Title, const UnicodeString& Text) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  StartFramework(argc, argv);
   Application->Initialize();
   TUninstaller uninstaller(ParamStr(0),
                            [](const UnicodeString& Line) { std::cout << Line.ToUtf8() << std::endl; });

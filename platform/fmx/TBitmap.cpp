@@ -1,10 +1,12 @@
 #include "fmx/TBitmap.h"
 
 #include <QImage>
+#include <cstring>
 #include <vector>
 
 #include "fmx/TClassBuilder.h"
 #include "fmx/private/FmxPrivate.h"
+#include "fmx/private/PngReader.h"
 #include "system/Exception.h"
 #include "system/TFileStream.h"
 
@@ -75,9 +77,13 @@ void TBitmap::LoadPicture(TStream* stream, const UnicodeString& notAPicture) {
   std::vector<char> bytes(static_cast<size_t>(size > 0 ? size : 0));
   if (size > 0) stream->ReadBuffer(bytes.data(), size);
   QImage image;
-  if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
-    throw EInvalidOperation(notAPicture);
-  impl_->image = image.convertToFormat(QImage::Format_ARGB32);
+  if (ReadPng(bytes.data(), bytes.size(), image)) {
+    impl_->image = image;
+  } else {
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
+      throw EInvalidOperation(notAPicture);
+    impl_->image = image.convertToFormat(QImage::Format_ARGB32);
+  }
   Changed();
 }
 

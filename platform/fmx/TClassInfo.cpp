@@ -6,6 +6,7 @@
 #include "fmx/TObject.h"
 #include "fmx/private/FmxClassList.h"
 #include "system/Exception.h"
+#include "system/SysUtils.h"
 
 namespace {
 
@@ -19,8 +20,9 @@ Registry& TheRegistry() {
   return registry;
 }
 
+// Class, property and method names are identifiers, compared as the framework compares them.
 bool SameName(const UnicodeString& a, const UnicodeString& b) {
-  return a.UpperCase() == b.UpperCase();
+  return SameText(a, b);
 }
 
 }  // namespace
@@ -88,7 +90,7 @@ void TClassInfo::AddField(TFieldInfo field) {
 
 TClassInfo& TClassInfo::Register(std::type_index type, const UnicodeString& name, const TClassInfo* parent) {
   Registry& r = TheRegistry();
-  std::u16string key = name.UpperCase().ToU16();
+  std::u16string key = UpperCase(name).ToU16();
   auto it = r.byName.find(key);
   if (it != r.byName.end()) {
     if (r.byType.count(type) == 0 || r.byType[type] != it->second.get())
@@ -105,7 +107,7 @@ TClassInfo& TClassInfo::Register(std::type_index type, const UnicodeString& name
 const TClassInfo* TClassInfo::Find(const UnicodeString& name) {
   RegisterFmxClasses();
   Registry& r = TheRegistry();
-  auto it = r.byName.find(name.UpperCase().ToU16());
+  auto it = r.byName.find(UpperCase(name).ToU16());
   return it == r.byName.end() ? nullptr : it->second.get();
 }
 

@@ -4,6 +4,7 @@
 
 #include "fmx/TClassBuilder.h"
 #include "fmx/private/FmxPrivate.h"
+#include "fmx/private/TListComboBox.h"
 #include "system/TStrings.h"
 
 class TComboItems : public TStringList {
@@ -28,7 +29,7 @@ QComboBox* Combo(const TComboBox* box) {
 
 TComboBox::TComboBox(TComponent* AOwner)
     : TStyledControl(AOwner), items_(std::make_unique<TComboItems>(this)) {
-  auto* combo = new QComboBox();
+  auto* combo = new TListComboBox();
   InstallWidget(this, combo);
   QObject::connect(combo, &QComboBox::currentIndexChanged, [this](int index) {
     if (!syncing_) Guarded([this, index] { SetItemIndex(index); });

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 
@@ -31,6 +32,10 @@ class TFormWindow : public QWidget {
     Guarded([this] { form_->WindowCloseRequested(); });
   }
   bool event(QEvent* event) override {
+    if (event->type() == kFrameReportedEvent) {
+      Guarded([this] { form_->WindowFrameReported(); });
+      return true;
+    }
     // The role names the form, so tools outside the program can tell apart pages that share a caption.
     if (event->type() == QEvent::Show) setWindowRole(ToQString(form_->Name()));
     if (event->type() == QEvent::WindowActivate) {
@@ -98,6 +103,31 @@ void ForEachControl(TFmxObject* parent, const std::function<void(TControl*)>& vi
 
 int liveForms = 0;
 
+// The frame the window manager reported last, for any window: the best guess for a window not yet shown.
+std::optional<TWindowFrame>& LastReportedFrame() {
+  static std::optional<TWindowFrame> frame;
+  return frame;
+}
+
+// The visible form window that shows form modally: the active one, else its owner's; or null.
+QWidget* ShowingWindowOf(const TCommonCustomForm* form) {
+  QWidget* own = FormWidgetOf(form);
+  auto isOtherForm = [own](QWidget* w) {
+    return w != nullptr && w != own && w->isVisible() && dynamic_cast<TFormWindow*>(w) != nullptr;
+  };
+  if (QWidget* active = QApplication::activeWindow(); isOtherForm(active)) return active;
+  auto* owner = dynamic_cast<TCommonCustomForm*>(form->Owner());
+  if (owner != nullptr && isOtherForm(FormWidgetOf(owner))) return FormWidgetOf(owner);
+  return nullptr;
+}
+
+TWindowFrame FrameOf(const TCommonCustomForm* form) {
+  if (form->BorderStyle() == TFmxFormBorderStyle::None) return TWindowFrame{};
+  if (form->Impl()->reportedFrame) return *form->Impl()->reportedFrame;
+  if (LastReportedFrame()) return *LastReportedFrame();
+  return kWindows10Frame;
+}
+
 }  // namespace
 
 int TCommonCustomForm::InstanceCount() {
@@ -158,16 +188,44 @@ void TCommonCustomForm::SetCaption(const UnicodeString& caption) {
 }
 
 void TCommonCustomForm::SetClientWidth(int w) {
-  clientWidth_ = std::max(0, w);
-  impl_->window->resize(clientWidth_, clientHeight_);
-  SetBorderStyle(borderStyle_);
-  Realign();
+  outerWidth_ = -1;
+  ApplyClientSize(std::max(0, w), clientHeight_);
 }
 
 void TCommonCustomForm::SetClientHeight(int h) {
-  clientHeight_ = std::max(0, h);
+  outerHeight_ = -1;
+  ApplyClientSize(clientWidth_, std::max(0, h));
+}
+
+int TCommonCustomForm::Width() const {
+  return clientWidth_ + FrameOf(this).Width();
+}
+
+int TCommonCustomForm::Height() const {
+  return clientHeight_ + FrameOf(this).Height();
+}
+
+void TCommonCustomForm::SetWidth(int w) {
+  outerWidth_ = std::max(0, w);
+  ApplyOuterSize();
+}
+
+void TCommonCustomForm::SetHeight(int h) {
+  outerHeight_ = std::max(0, h);
+  ApplyOuterSize();
+}
+
+void TCommonCustomForm::ApplyOuterSize() {
+  const TWindowFrame frame = FrameOf(this);
+  ApplyClientSize(outerWidth_ >= 0 ? std::max(0, outerWidth_ - frame.Width()) : clientWidth_,
+                  outerHeight_ >= 0 ? std::max(0, outerHeight_ - frame.Height()) : clientHeight_);
+}
+
+void TCommonCustomForm::ApplyClientSize(int w, int h) {
+  clientWidth_ = w;
+  clientHeight_ = h;
   impl_->window->resize(clientWidth_, clientHeight_);
-  SetBorderStyle(borderStyle_);
+  UpdateWindowFlags();
   Realign();
 }
 
@@ -183,6 +241,12 @@ void TCommonCustomForm::SetTop(int y) {
 
 void TCommonCustomForm::SetBorderStyle(TFmxFormBorderStyle style) {
   borderStyle_ = style;
+  // A window without a border has no frame: its outer size is its client size.
+  ApplyOuterSize();
+}
+
+void TCommonCustomForm::UpdateWindowFlags() {
+  const TFmxFormBorderStyle style = borderStyle_;
   QWidget* w = impl_->window;
   bool fixed = style == TFmxFormBorderStyle::Single || style == TFmxFormBorderStyle::ToolWindow ||
                style == TFmxFormBorderStyle::None;
@@ -193,7 +257,14 @@ void TCommonCustomForm::SetBorderStyle(TFmxFormBorderStyle style) {
     w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   }
   bool wasVisible = w->isVisible();
-  Qt::WindowFlags flags = Qt::Window;
+  // Shown modally by another form, the window is a dialog of that form's window: X11 window managers
+  // honour the transient-for hint only for dialogs. Shown by no visible form (the licence-language page
+  // after the hidden install-mode page), it stays a window of its own with its task bar entry.
+  Qt::WindowFlags flags = impl_->showingWindow ? Qt::Dialog : Qt::Window;
+  // A dialog keeps the title bar buttons the window had.
+  if (impl_->showingWindow)
+    flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+             Qt::WindowCloseButtonHint;
   if (style == TFmxFormBorderStyle::None) flags |= Qt::FramelessWindowHint;
   if (style == TFmxFormBorderStyle::ToolWindow || style == TFmxFormBorderStyle::SizeToolWin)
     flags |= Qt::Tool;
@@ -222,13 +293,17 @@ void TCommonCustomForm::SetVisible(bool visible) {
 }
 
 void TCommonCustomForm::Show() {
+  UpdateWindowFlags();
   if (!placed_) PlaceOnScreen();
   ForEachControl(this, [](TControl* c) {
     if (auto* s = dynamic_cast<TStyledControl*>(c)) s->ApplyStyleLookup();
   });
   Realign();
-  UpdateTabOrder();
+  const std::vector<TControl*> chain = TabOrderChain();
+  UpdateTabOrder(chain);
   bool wasVisible = impl_->window->isVisible();
+  // The framework's first focus, which an activation handler may then move.
+  if (!wasVisible && !impl_->window->focusWidget()) FocusFirstInTabOrder(chain);
   impl_->window->show();
   impl_->window->raise();
   impl_->window->activateWindow();
@@ -266,8 +341,16 @@ void TCommonCustomForm::Close() {
 
 TModalResult TCommonCustomForm::ShowModal() {
   modalResult_ = mrNone;
-  impl_->window->setWindowModality(Qt::ApplicationModal);
   ++modalDepth_;
+  // A modal form belongs to the form that showed it: the window manager keeps it above that form and
+  // gives it no task bar entry of its own.
+  impl_->showingWindow = ShowingWindowOf(this);
+  UpdateWindowFlags();
+  impl_->window->setWindowModality(Qt::ApplicationModal);
+  if (impl_->showingWindow) {
+    impl_->window->winId();
+    impl_->window->windowHandle()->setTransientParent(impl_->showingWindow->windowHandle());
+  }
   Show();
   QEventLoop loop;
   impl_->loops.push_back(&loop);
@@ -280,6 +363,8 @@ TModalResult TCommonCustomForm::ShowModal() {
   --modalDepth_;
   Hide();
   impl_->window->setWindowModality(Qt::NonModal);
+  if (QWindow* handle = impl_->window->windowHandle()) handle->setTransientParent(nullptr);
+  impl_->showingWindow = nullptr;
   return modalResult_;
 }
 
@@ -371,7 +456,19 @@ void TCommonCustomForm::WindowResized(int w, int h) {
   if (w == clientWidth_ && h == clientHeight_) return;
   clientWidth_ = w;
   clientHeight_ = h;
+  // Resized by the user or the window manager: the new size is the one to keep.
+  const TWindowFrame frame = FrameOf(this);
+  if (outerWidth_ >= 0) outerWidth_ = w + frame.Width();
+  if (outerHeight_ >= 0) outerHeight_ = h + frame.Height();
   Realign();
+}
+
+void TCommonCustomForm::WindowFrameReported() {
+  std::optional<TWindowFrame> reported = ReportedFrame(impl_->window);
+  if (!reported || reported == impl_->reportedFrame) return;
+  impl_->reportedFrame = reported;
+  if (borderStyle_ != TFmxFormBorderStyle::None) LastReportedFrame() = reported;
+  ApplyOuterSize();
 }
 
 void TCommonCustomForm::DoCreate() {
@@ -410,14 +507,14 @@ void TCommonCustomForm::PlaceOnScreen() {
     if (QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
   }
   if (area.isValid()) {
-    left_ = area.x() + (area.width() - clientWidth_) / 2;
-    top_ = area.y() + (area.height() - clientHeight_) / 2;
+    left_ = area.x() + (area.width() - Width()) / 2;
+    top_ = area.y() + (area.height() - Height()) / 2;
   }
   w->move(left_, top_);
 }
 
-void TCommonCustomForm::UpdateTabOrder() {
-  std::vector<QWidget*> chain;
+std::vector<TControl*> TCommonCustomForm::TabOrderChain() {
+  std::vector<TControl*> chain;
   std::function<void(TFmxObject*)> walk = [&](TFmxObject* parent) {
     std::vector<TControl*> controls;
     for (int i = 0; i < parent->ChildrenCount(); ++i)
@@ -428,10 +525,25 @@ void TCommonCustomForm::UpdateTabOrder() {
       return ka < kb;
     });
     for (TControl* c : controls) {
-      chain.push_back(WidgetOf(c));
+      chain.push_back(c);
       walk(c);
     }
   };
   walk(this);
-  for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+  return chain;
+}
+
+void TCommonCustomForm::UpdateTabOrder(const std::vector<TControl*>& chain) {
+  for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(WidgetOf(chain[i - 1]), WidgetOf(chain[i]));
+}
+
+void TCommonCustomForm::FocusFirstInTabOrder(const std::vector<TControl*>& chain) {
+  for (TControl* c : chain) {
+    bool shown = true;
+    for (TControl* p = c; p && shown; p = p->ParentControl()) shown = p->Visible();
+    if (shown && c->AbsoluteEnabled() && c->CanFocus() && c->TabStop()) {
+      WidgetOf(c)->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
 }

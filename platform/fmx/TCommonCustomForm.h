@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "fmx/FmxTypes.h"
 #include "fmx/TBounds.h"
@@ -28,11 +29,14 @@ class TCommonCustomForm : public TFmxObject {
   int ClientHeight() const { return clientHeight_; }
   void SetClientWidth(int w);
   void SetClientHeight(int h);
-  // The stand-in's windows have no frame of their own: Width and Height are the client size.
-  int Width() const { return clientWidth_; }
-  int Height() const { return clientHeight_; }
-  void SetWidth(int w) { SetClientWidth(w); }
-  void SetHeight(int h) { SetClientHeight(h); }
+  // Width and Height are the outer size, frame and title bar included, as on the framework: the frame the
+  // window manager reports, or Windows 10's when it reports none. A size given through them stays the
+  // outer size, and the client area follows the frame; ClientWidth and ClientHeight (what form files
+  // give) set the client area itself.
+  int Width() const;
+  int Height() const;
+  void SetWidth(int w);
+  void SetHeight(int h);
   int Left() const { return left_; }
   int Top() const { return top_; }
   void SetLeft(int x);
@@ -90,6 +94,8 @@ class TCommonCustomForm : public TFmxObject {
   void WindowActivated();
   void WindowDeactivated();
   void WindowResized(int w, int h);
+  // The window manager reported a new frame for the window.
+  void WindowFrameReported();
 
  protected:
   virtual void DoCreate();
@@ -100,8 +106,15 @@ class TCommonCustomForm : public TFmxObject {
 
  private:
   bool CloseModal();
+  // The client size from the outer size where that was given, under the frame the window has now.
+  void ApplyOuterSize();
+  void ApplyClientSize(int w, int h);
+  void UpdateWindowFlags();
   void PlaceOnScreen();
-  void UpdateTabOrder();
+  // The controls in the order Tab visits them: by TabOrder within each parent, a parent before its children.
+  std::vector<TControl*> TabOrderChain();
+  void UpdateTabOrder(const std::vector<TControl*>& chain);
+  void FocusFirstInTabOrder(const std::vector<TControl*>& chain);
 
   std::unique_ptr<TFormImpl> impl_;
   std::unique_ptr<TBounds> padding_;
@@ -109,6 +122,9 @@ class TCommonCustomForm : public TFmxObject {
   UnicodeString caption_;
   int clientWidth_ = 640;
   int clientHeight_ = 480;
+  // The outer size given through Width and Height, or -1 while the client size was given.
+  int outerWidth_ = -1;
+  int outerHeight_ = -1;
   int left_ = 0;
   int top_ = 0;
   TFormPosition position_ = TFormPosition::DefaultPosOnly;

@@ -4,6 +4,7 @@
 
 #include "fmx/TClassBuilder.h"
 #include "system/Exception.h"
+#include "system/SysUtils.h"
 
 namespace {
 
@@ -66,9 +67,8 @@ TComponent* TComponent::Components(int index) const {
 
 TComponent* TComponent::FindComponent(const UnicodeString& name) const {
   if (name.IsEmpty()) return nullptr;
-  UnicodeString upper = name.UpperCase();
   for (TComponent* c : components_)
-    if (c->name_.UpperCase() == upper) return c;
+    if (SameText(c->name_, name)) return c;
   return nullptr;
 }
 

@@ -372,7 +372,9 @@ void TControl::ParentChanged(TFmxObject* oldParent) {
     w->setParent(container);
     UpdateGeometry();
     w->setVisible(visible_);
-  } else if (w->parentWidget()) {
+  } else if (w->parentWidget() && !IsDestroying()) {
+    // A control being freed takes its widget with it; taking the widget out of its window first would
+    // walk the window's whole focus chain once per control.
     w->hide();
     w->setParent(nullptr);
   }

@@ -38,7 +38,9 @@ TTreeViewItem* TCustomTreeView::GetTreeItem(int index) const {
 }
 
 void TCustomTreeView::SetShowCheckboxes(bool value) {
+  if (value == showCheckboxes_) return;
   showCheckboxes_ = value;
+  for (int i = 0; i < Count(); ++i) GetTreeItem(i)->UpdateCheckBoxes(this);
 }
 
 TTreeViewItem* TCustomTreeView::Selected() const {

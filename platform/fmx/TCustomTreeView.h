@@ -5,7 +5,7 @@
 
 class TTreeViewItem;
 
-// A tree of TTreeViewItem entries with check boxes.
+// A tree of TTreeViewItem entries; each shows a check box when ShowCheckboxes is on.
 class TCustomTreeView : public TStyledControl {
  public:
   explicit TCustomTreeView(TComponent* AOwner);

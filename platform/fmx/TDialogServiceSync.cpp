@@ -1,11 +1,10 @@
 #include "fmx/TDialogServiceSync.h"
 
-#include <QFileDialog>
 #include <QMessageBox>
 
 #include "fmx/TApplication.h"
 #include "fmx/private/FmxPrivate.h"
-#include "winapi/DriveMap.h"
+#include "fmx/private/TFolderDialog.h"
 
 void TDialogServiceSync::ShowMessage(const UnicodeString& message) {
   EnsureQtApplication();
@@ -15,11 +14,8 @@ void TDialogServiceSync::ShowMessage(const UnicodeString& message) {
 
 bool SelectDirectory(const UnicodeString& caption, const UnicodeString& root, UnicodeString& directory) {
   EnsureQtApplication();
-  QString start;
-  if (auto host = HostPathOf(root.View())) start = QString::fromStdString(host->string());
-  QString chosen = QFileDialog::getExistingDirectory(
-      nullptr, ToQString(caption), start, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-  if (chosen.isEmpty()) return false;
-  directory = UnicodeString(WindowsPathOf(std::filesystem::path(chosen.toStdString())));
+  TFolderDialog dialog(caption, root);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  directory = dialog.Folder();
   return true;
 }

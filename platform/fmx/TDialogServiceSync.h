@@ -8,6 +8,7 @@ class TDialogServiceSync {
   static void ShowMessage(const UnicodeString& message);
 };
 
-// Shows the host's folder dialog with caption as its title, starting at the folder root names (a Windows
-// path). True with the chosen folder, in its Windows form, in directory; false when cancelled.
+// Shows a folder dialog in the machine's terms (its drives C: and Z:, Windows paths) with caption as its
+// title, starting at the folder root names (a Windows path) or the nearest one above it that exists. True
+// with the chosen folder, in its Windows form, in directory; false when cancelled.
 bool SelectDirectory(const UnicodeString& caption, const UnicodeString& root, UnicodeString& directory);

@@ -23,8 +23,12 @@ const TClassInfo& TFmxObject::StaticClassInfo() {
 
 void TFmxObject::SetParent(TFmxObject* parent) {
   if (parent == parent_) return;
-  for (TFmxObject* p = parent; p; p = p->parent_)
-    if (p == this) throw EInvalidOperation("An object cannot be its own parent");
+  // Only an object with children can be asked into its own subtree; a new one (a form file builds every
+  // object before its children) needs no walk up the parents.
+  if (!children_.empty()) {
+    for (TFmxObject* p = parent; p; p = p->parent_)
+      if (p == this) throw EInvalidOperation("An object cannot be its own parent");
+  }
   if (parent) parent->CheckChild(this);
   TFmxObject* old = parent_;
   if (old) {

@@ -10,9 +10,14 @@
 #include "fmx/TFmxObject.h"
 #include "fmx/TPersistent.h"
 #include "system/Exception.h"
+#include "system/SysUtils.h"
 #include "system/TStream.h"
 
 namespace {
+
+// Forms nest a handful of levels; a file that nests deeper is broken or hostile, and each level costs
+// stack and, in the widgets, work that grows with the depth.
+constexpr int kMaxNesting = 256;
 
 struct TPropLine {
   UnicodeString path;
@@ -34,7 +39,7 @@ class TParser {
 
   std::unique_ptr<TObjectNode> ParseRoot() {
     SkipSpace();
-    auto root = ParseObject();
+    auto root = ParseObject(1);
     SkipSpace();
     if (pos_ < text_.size()) Fail("Unexpected text after the last end");
     return root;
@@ -84,11 +89,14 @@ class TParser {
     return UnicodeString(std::u16string_view(text_).substr(start, pos_ - start));
   }
 
-  std::unique_ptr<TObjectNode> ParseObject() {
+  std::unique_ptr<TObjectNode> ParseObject(int level) {
+    if (level > kMaxNesting)
+      Fail(UnicodeString("Objects nest deeper than ") + UnicodeString(std::to_string(kMaxNesting)) +
+           " levels");
     auto node = std::make_unique<TObjectNode>();
     node->line = line_;
     UnicodeString keyword = Ident();
-    if (keyword.UpperCase() != "OBJECT") Fail(UnicodeString("Expected object, found ") + keyword);
+    if (!SameText(keyword, "object")) Fail(UnicodeString("Expected object, found ") + keyword);
     node->name = Ident();
     Expect(u':');
     node->className = Ident();
@@ -98,12 +106,11 @@ class TParser {
       int line = line_;
       size_t save = pos_;
       UnicodeString word = Ident();
-      UnicodeString upper = word.UpperCase();
-      if (upper == "END") break;
-      if (upper == "OBJECT") {
+      if (SameText(word, "end")) break;
+      if (SameText(word, "object")) {
         pos_ = save;
         line_ = line;
-        node->children.push_back(ParseObject());
+        node->children.push_back(ParseObject(level + 1));
         continue;
       }
       if (!node->children.empty()) Fail(line, UnicodeString("Property ") + word + " after a nested object");
@@ -244,7 +251,7 @@ class TBuilder {
     const TClassInfo* rootInfo = TClassInfo::Of(root_);
     if (!rootInfo)
       parser_.Fail(node.line, UnicodeString("Class ") + root_->ClassName() + " is not registered");
-    if (rootInfo->Name().UpperCase() != node.className.UpperCase())
+    if (!SameText(rootInfo->Name(), node.className))
       parser_.Fail(node.line,
                    UnicodeString("The form file describes ") + node.className + ", not " + rootInfo->Name());
     try {

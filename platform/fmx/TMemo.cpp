@@ -6,6 +6,7 @@
 
 #include "fmx/TClassBuilder.h"
 #include "fmx/private/FmxPrivate.h"
+#include "fmx/private/TArrowScrollBar.h"
 #include "system/TStrings.h"
 
 // The memo's lines: every change is shown in the memo.
@@ -46,6 +47,10 @@ TMemo::TMemo(TComponent* AOwner)
       textSettings_(std::make_unique<TTextSettings>()) {
   auto* edit = new QPlainTextEdit();
   edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Tab moves the focus on through the form's tab order, as in every control of the framework.
+  edit->setTabChangesFocus(true);
+  edit->setVerticalScrollBar(new TArrowScrollBar(Qt::Vertical));
+  edit->setHorizontalScrollBar(new TArrowScrollBar(Qt::Horizontal));
   InstallWidget(this, edit);
   QObject::connect(edit, &QPlainTextEdit::textChanged, [this] {
     if (syncing_) return;

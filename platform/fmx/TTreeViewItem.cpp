@@ -1,6 +1,7 @@
 #include "fmx/TTreeViewItem.h"
 
 #include <QTreeWidget>
+#include <optional>
 
 #include "fmx/TClassBuilder.h"
 #include "fmx/TCustomTreeView.h"
@@ -10,8 +11,6 @@
 TTreeViewItem::TTreeViewItem(TComponent* AOwner) : TFmxObject(AOwner), impl_(new TTreeViewItemImpl) {
   EnsureQtApplication();
   impl_->item.setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(this)));
-  impl_->item.setFlags(impl_->item.flags() | Qt::ItemIsUserCheckable);
-  impl_->item.setCheckState(0, Qt::Unchecked);
 }
 
 TTreeViewItem::~TTreeViewItem() {
@@ -40,13 +39,28 @@ void TTreeViewItem::SetText(const UnicodeString& text) {
 void TTreeViewItem::SetIsChecked(bool checked) {
   if (checked == checked_) return;
   checked_ = checked;
-  if (TCustomTreeView* tree = TreeView()) {
-    QSignalBlocker block(WidgetOf(tree));
-    impl_->item.setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-    if (tree->OnChangeCheck) tree->OnChangeCheck(this);
+  TCustomTreeView* tree = TreeView();
+  UpdateCheckBox(tree);
+  if (tree && tree->OnChangeCheck) tree->OnChangeCheck(this);
+}
+
+void TTreeViewItem::UpdateCheckBox(TCustomTreeView* tree) {
+  QTreeWidgetItem& item = impl_->item;
+  std::optional<QSignalBlocker> block;
+  if (tree) block.emplace(WidgetOf(tree));
+  if (tree && tree->ShowCheckboxes()) {
+    item.setFlags(item.flags() | Qt::ItemIsUserCheckable);
+    item.setCheckState(0, checked_ ? Qt::Checked : Qt::Unchecked);
   } else {
-    impl_->item.setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    // Without a check state the view draws no box; the item keeps IsChecked all the same.
+    item.setFlags(item.flags() & ~Qt::ItemIsUserCheckable);
+    item.setData(0, Qt::CheckStateRole, QVariant());
   }
+}
+
+void TTreeViewItem::UpdateCheckBoxes(TCustomTreeView* tree) {
+  UpdateCheckBox(tree);
+  for (int i = 0; i < Count(); ++i) ItemByIndex(i)->UpdateCheckBoxes(tree);
 }
 
 void TTreeViewItem::SetIsSelected(bool selected) {
@@ -91,6 +105,7 @@ void TTreeViewItem::ParentChanged(TFmxObject* oldParent) {
     static_cast<QTreeWidget*>(WidgetOf(tree))->addTopLevelItem(item);
   }
   item->setExpanded(expanded_);
+  UpdateCheckBoxes(TreeView());
 }
 
 void TTreeViewItem::CheckChild(TFmxObject* child) {

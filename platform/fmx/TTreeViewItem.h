@@ -33,12 +33,15 @@ class TTreeViewItem : public TFmxObject {
   TCustomTreeView* TreeView() const;
 
   TTreeViewItemImpl* Impl() const { return impl_; }
+  // Shows or hides the check box of this item, and of the items below it, as tree's ShowCheckboxes asks.
+  void UpdateCheckBoxes(TCustomTreeView* tree);
 
  protected:
   void ParentChanged(TFmxObject* oldParent) override;
   void CheckChild(TFmxObject* child) override;
 
  private:
+  void UpdateCheckBox(TCustomTreeView* tree);
   TTreeViewItemImpl* impl_;
   UnicodeString text_;
   bool checked_ = false;

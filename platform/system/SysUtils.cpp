@@ -593,6 +593,18 @@ UnicodeString LowerCase(const UnicodeString& text) {
   return UnicodeString(std::move(out));
 }
 
+bool SameText(const UnicodeString& a, const UnicodeString& b) {
+  const std::u16string_view x = a.View(), y = b.View();
+  if (x.size() != y.size()) return false;
+  for (size_t i = 0; i < x.size(); ++i) {
+    char16_t c = x[i], d = y[i];
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+    if (d >= u'a' && d <= u'z') d = static_cast<char16_t>(d - 32);
+    if (c != d) return false;
+  }
+  return true;
+}
+
 UnicodeString AnsiUpperCase(const UnicodeString& text) {
   return MapLetters(text, true);
 }

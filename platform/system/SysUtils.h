@@ -89,6 +89,8 @@ UnicodeString StringReplace(const UnicodeString& text, const UnicodeString& oldP
 // ASCII letters only.
 UnicodeString UpperCase(const UnicodeString& text);
 UnicodeString LowerCase(const UnicodeString& text);
+// Equal without regard to the case of ASCII letters, as names of identifiers are compared.
+bool SameText(const UnicodeString& a, const UnicodeString& b);
 // Every letter, by the user's locale; the length does not change.
 UnicodeString AnsiUpperCase(const UnicodeString& text);
 UnicodeString AnsiLowerCase(const UnicodeString& text);

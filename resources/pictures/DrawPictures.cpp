@@ -17,6 +17,8 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -42,6 +44,43 @@ QByteArray PngBytes(const QImage& image) {
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "PNG");
   return bytes;
+}
+
+// A PNG whose rows are stored as they are: no filter, deflate's stored blocks. Larger than a compressed
+// one, and read with little more than a copy; the pages read their pictures while they open.
+QByteArray StoredPngBytes(const QImage& picture) {
+  const QImage image = picture.convertToFormat(QImage::Format_RGBA8888);
+  QByteArray out("\x89PNG\r\n\x1a\n", 8);
+  auto be32 = [](QByteArray& to, quint32 v) {
+    for (int shift = 24; shift >= 0; shift -= 8) to.append(static_cast<char>((v >> shift) & 0xFF));
+  };
+  auto chunk = [&](const char* type, const QByteArray& data) {
+    be32(out, static_cast<quint32>(data.size()));
+    QByteArray typed(type, 4);
+    typed.append(data);
+    out.append(typed);
+    be32(out, static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()),
+                                         static_cast<uInt>(typed.size()))));
+  };
+  // IHDR: width, height, bit depth 8, colour type 6 (RGBA), compression 0, filter 0, interlace 0.
+  QByteArray header;
+  be32(header, static_cast<quint32>(image.width()));
+  be32(header, static_cast<quint32>(image.height()));
+  header.append("\x08\x06\x00\x00\x00", 5);
+  chunk("IHDR", header);
+  QByteArray rows;
+  for (int y = 0; y < image.height(); ++y) {
+    rows.append('\0');  // filter type None
+    rows.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4);
+  }
+  uLongf size = compressBound(static_cast<uLong>(rows.size()));
+  QByteArray packed(static_cast<qsizetype>(size), '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(rows.constData()),
+            static_cast<uLong>(rows.size()), Z_NO_COMPRESSION);
+  packed.truncate(static_cast<qsizetype>(size));
+  chunk("IDAT", packed);
+  chunk("IEND", QByteArray());
+  return out;
 }
 
 bool WriteAtomically(const QString& path, const QByteArray& bytes) {
@@ -240,7 +279,7 @@ int main(int argc, char** argv) {
   };
   for (const Picture& picture : pictures) {
     const QString path = folder + "/" + picture.fileName;
-    if (!WriteAtomically(path, PngBytes(Render(picture.draw, picture.size)))) {
+    if (!WriteAtomically(path, StoredPngBytes(Render(picture.draw, picture.size)))) {
       std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
       return 1;
     }

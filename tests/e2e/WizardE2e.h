@@ -71,6 +71,9 @@ class WizardE2e : public testing::Test {
   // The setup program's output and the visible windows, for failure messages.
   std::string Diagnostics();
 
+  // The environment the setup program runs with: the run's own machine, HOME, XDG folders and display.
+  std::vector<std::string> SetupEnvironment() const;
+
   TempFolder folder_;
   std::filesystem::path temp_;
   std::filesystem::path root_;
@@ -80,7 +83,6 @@ class WizardE2e : public testing::Test {
   HostProcess second_;
 
  private:
-  std::vector<std::string> SetupEnvironment() const;
   void EndStrayProcesses();
   std::string clipboard_;
   int shots_ = 0;

@@ -73,6 +73,25 @@ TEST_F(AccessKeyTest, AltWithTheMarkedLetterClicksTheButton) {
   }
 }
 
+// The framework runs the click while it handles the key; nothing is left for the event loop to do later.
+TEST_F(AccessKeyTest, TheAccessKeyActsBeforeTheKeyEventReturns) {
+  button_->SetText("&Next");
+  check_->SetText("Create a &desktop icon");
+  radio_->SetText("For &all users");
+  ShowAndActivate();
+  QWidget* window = FormWidgetOf(form_);
+  QTest::keyClick(window, Qt::Key_N, Qt::AltModifier);
+  EXPECT_EQ(clicks_, 1);
+  QTest::keyClick(window, Qt::Key_D, Qt::AltModifier);
+  EXPECT_TRUE(check_->IsChecked());
+  EXPECT_TRUE(check_->IsFocused()) << "a check box takes the focus with its key";
+  QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
+  EXPECT_TRUE(radio_->IsChecked());
+  QTest::keyClick(window, Qt::Key_N, Qt::AltModifier);
+  EXPECT_EQ(clicks_, 2);
+  EXPECT_TRUE(radio_->IsFocused()) << "a push button leaves the focus where it is";
+}
+
 TEST_F(AccessKeyTest, ADisabledOrHiddenButtonIgnoresItsAccessKey) {
   button_->SetText("&Next");
   ShowAndActivate();

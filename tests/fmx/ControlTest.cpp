@@ -215,3 +215,39 @@ TEST_F(ControlTest, ComboBoxSelectionAndTreeViewItems) {
   EXPECT_EQ(tree->GetTreeItem(0)->ItemByIndex(0), child);
   EXPECT_EQ(tree->GetTreeItem(1), nullptr);
 }
+
+TEST_F(ControlTest, TreeItemsShowCheckBoxesOnlyWhileTheTreeShowsThem) {
+  TForm form(nullptr);
+  auto* tree = new TTreeView(&form);
+  tree->SetParent(&form);
+  auto* root = new TTreeViewItem(&form);
+  tree->AddObject(root);
+  auto* child = new TTreeViewItem(&form);
+  root->AddObject(child);
+  child->SetIsChecked(true);
+  auto hasBox = [](TTreeViewItem* item) {
+    const QTreeWidgetItem& qt = item->Impl()->item;
+    return qt.data(0, Qt::CheckStateRole).isValid() && (qt.flags() & Qt::ItemIsUserCheckable);
+  };
+  EXPECT_FALSE(tree->ShowCheckboxes());
+  EXPECT_FALSE(hasBox(root));
+  EXPECT_FALSE(hasBox(child));
+
+  tree->SetShowCheckboxes(true);
+  EXPECT_TRUE(hasBox(root));
+  EXPECT_TRUE(hasBox(child));
+  EXPECT_EQ(child->Impl()->item.checkState(0), Qt::Checked);
+  EXPECT_EQ(root->Impl()->item.checkState(0), Qt::Unchecked);
+  // An item hung into a tree that shows boxes gets one, with its own state.
+  auto* late = new TTreeViewItem(&form);
+  late->SetIsChecked(true);
+  root->AddObject(late);
+  EXPECT_TRUE(hasBox(late));
+  EXPECT_EQ(late->Impl()->item.checkState(0), Qt::Checked);
+
+  tree->SetShowCheckboxes(false);
+  EXPECT_FALSE(hasBox(child));
+  EXPECT_FALSE(hasBox(late));
+  EXPECT_TRUE(child->IsChecked()) << "hiding the boxes keeps the check states";
+  EXPECT_TRUE(late->IsChecked());
+}

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <string>
+
 #include "fmx/TAction.h"
 #include "fmx/TActionList.h"
 #include "fmx/TButton.h"
@@ -198,4 +202,76 @@ TEST_F(FormFileTest, WriterLeavesOutDefaultsAndReadsBackTheSame) {
   EXPECT_EQ(TFormWriter::Write(back), text);
   delete back;
   delete form;
+}
+
+namespace {
+
+// A form file with panels: each inside the one before (nested), or all side by side in the form.
+UnicodeString PanelsFormFile(int panels, bool nested) {
+  std::string text = "object F: TForm\n";
+  for (int i = 0; i < panels; ++i)
+    text += "object P" + std::to_string(i) + ": TPanel\n" + (nested ? "" : "end\n");
+  if (nested) {
+    for (int i = 0; i < panels; ++i) text += "end\n";
+  }
+  return UnicodeString(text + "end\n");
+}
+
+struct TReadAndFree {
+  double read = 1e9;  // milliseconds, the best of three runs
+  double free = 1e9;
+};
+
+TReadAndFree MillisToReadAndFree(const UnicodeString& text) {
+  TReadAndFree best;
+  for (int run = 0; run < 3; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    TForm* form = TForm::CreateNew(nullptr);
+    form->LoadFromText(text, "PANELS");
+    const auto read = std::chrono::steady_clock::now();
+    delete form;
+    const auto freed = std::chrono::steady_clock::now();
+    best.read = std::min(best.read, std::chrono::duration<double, std::milli>(read - start).count());
+    best.free = std::min(best.free, std::chrono::duration<double, std::milli>(freed - read).count());
+  }
+  return best;
+}
+
+}  // namespace
+
+TEST_F(FormFileTest, ObjectsNestAtMost256LevelsDeepAndADeeperFileIsRefusedWithItsLine) {
+  {
+    TForm* form = TForm::CreateNew(nullptr);
+    form->LoadFromText(PanelsFormFile(255, true), "DEEP");
+    int depth = 1;
+    for (TFmxObject* p = dynamic_cast<TFmxObject*>(form->FindComponent("P254"))->Parent(); p != nullptr;
+         p = p->Parent())
+      ++depth;
+    EXPECT_EQ(depth, 256) << "the form and its 255 nested panels";
+    delete form;
+  }
+  // The reader stops at the first level too deep: fifty thousand levels neither overflow the stack nor
+  // take long.
+  for (int panels : {256, 50000}) {
+    SCOPED_TRACE(panels);
+    TForm* form = TForm::CreateNew(nullptr);
+    try {
+      form->LoadFromText(PanelsFormFile(panels, true), "DEEP");
+      ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message, "DEEP(257): Objects nest deeper than 256 levels");
+    }
+    EXPECT_EQ(form->ComponentCount(), 0);
+    delete form;
+  }
+}
+
+// Reading and freeing nested objects costs about what as many objects side by side cost: nothing in the
+// reader walks the levels above an object, and freeing a form does not take each widget out of the window
+// on its own (which walked the window's focus chain per widget, the levels above it per step).
+TEST_F(FormFileTest, NestedObjectsCostAboutAsMuchAsObjectsSideBySide) {
+  const TReadAndFree flat = MillisToReadAndFree(PanelsFormFile(255, false));
+  const TReadAndFree nested = MillisToReadAndFree(PanelsFormFile(255, true));
+  EXPECT_LT(nested.read, 3 * flat.read + 10) << "nested " << nested.read << " ms, side by side " << flat.read;
+  EXPECT_LT(nested.free, 3 * flat.free + 2) << "nested " << nested.free << " ms, side by side " << flat.free;
 }

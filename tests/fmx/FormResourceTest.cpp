@@ -56,6 +56,10 @@ TEST_F(FormResourceTest, TheEmbeddedFormFileBuildsTheFormAndRunsOnCreate) {
   EXPECT_EQ(form->Caption(), "Kelvory test");
   EXPECT_EQ(form->ClientWidth(), 320);
   EXPECT_EQ(form->ClientHeight(), 120);
+  // A form file gives the client size; the frame comes on top of it.
+  EXPECT_EQ(FormWidgetOf(form)->size(), QSize(320, 120));
+  EXPECT_EQ(form->Width(), 320 + 16);
+  EXPECT_EQ(form->Height(), 120 + 39);
   ASSERT_NE(form->btnNext, nullptr);
   ASSERT_NE(form->LabelTitle, nullptr);
   EXPECT_TRUE(form->createdWithButton) << "OnCreate runs after the fields are bound";

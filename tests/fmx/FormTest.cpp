@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include "GuiHelpers.h"
@@ -144,15 +147,13 @@ TEST_F(FormTest, ActivationRunsOnActivateAndFocusCanMoveToAButton) {
         static_cast<TComponent*>(static_cast<TForm*>(sender))->FindComponent("pBtnNo"));
     target->SetFocus();
   };
-  // The window system activates the form when it gets to it, which may take a while on a busy machine.
-  int ticks = 0;
-  std::function<void()> check = [&] {
-    if ((activations == 0 || !second->IsFocused()) && ++ticks < 250) return Later(check, 20);
+  // The window system activates a shown window when its event loop gets to it, which a busy machine delays.
+  Later([&] {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(FormWidgetOf(form)));
     EXPECT_GE(activations, 1);
     EXPECT_TRUE(second->IsFocused());
     form->SetModalResult(mrOk);
-  };
-  Later(check, 20);
+  });
   form->ShowModal();
   form->Free();
 }
@@ -206,4 +207,44 @@ TEST_F(FormTest, AReleasedFormIsFreedOnceWhateverFreesItFirst) {
       delete owner;
     }
   }
+}
+
+// As on the framework, Width and Height of a form made at run time include the frame and the title bar;
+// without a window manager's report the frame is Windows 10's: 8 px sides and bottom, a 31 px title bar.
+TEST_F(FormTest, WidthAndHeightAreTheOuterSizeAndClientSizeIsWhatIsLeft) {
+  TForm* form = TForm::CreateNew(nullptr);
+  form->SetHeight(172);
+  form->SetWidth(450);
+  EXPECT_EQ(form->Width(), 450);
+  EXPECT_EQ(form->Height(), 172);
+  EXPECT_EQ(form->ClientWidth(), 434);
+  EXPECT_EQ(form->ClientHeight(), 133);
+  EXPECT_EQ(FormWidgetOf(form)->size(), QSize(434, 133));
+  // A control aligned to the client fills what is left inside the frame.
+  auto* client = new TButton(form);
+  client->SetParent(form);
+  client->SetAlign(TAlignLayout::Client);
+  EXPECT_FLOAT_EQ(client->Width(), 434);
+  EXPECT_FLOAT_EQ(client->Height(), 133);
+
+  // The fixed border of a box keeps the outer size; a window without a border has no frame.
+  form->SetBorderStyle(TFmxFormBorderStyle::Single);
+  EXPECT_EQ(form->ClientWidth(), 434);
+  form->SetBorderStyle(TFmxFormBorderStyle::None);
+  EXPECT_EQ(form->ClientWidth(), 450);
+  EXPECT_EQ(form->Width(), 450);
+  form->SetBorderStyle(TFmxFormBorderStyle::Sizeable);
+
+  // A client size given later rules, and the outer size follows from it.
+  form->SetClientWidth(300);
+  EXPECT_EQ(form->Width(), 316);
+  EXPECT_EQ(form->ClientHeight(), 133);
+
+  // Centred on the screen by its outer size.
+  form->SetPosition(TFormPosition::ScreenCenter);
+  form->Show();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(form->Left(), screen.x() + (screen.width() - 316) / 2);
+  EXPECT_EQ(form->Top(), screen.y() + (screen.height() - 172) / 2);
+  delete form;
 }

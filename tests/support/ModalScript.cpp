@@ -42,8 +42,7 @@ void ModalScript::Tick() {
     tries_ = 0;
     return;
   }
-  // A step acts as a person would, on the window in front: the window system activates a new modal
-  // form when it gets to it, which may take a while on a busy machine.
+  // A user acts on a box once it is the active window; before that, focus and keys do not reach it.
   if (!form->Active()) return;
   if (steps_[done_](form)) {
     ++done_;

@@ -10,8 +10,8 @@ class TComponent;
 class TTimer;
 
 // Drives modal loops from a timer that runs inside them. Each step runs on the innermost modal form once
-// one is up; a step that returns false is tried again on the next tick. A step that never completes
-// fails the test and closes the form, so a broken box cannot hang the run.
+// one is up and active; a step that returns false is tried again on the next tick. A step that never
+// completes fails the test and closes the form, so a broken box cannot hang the run.
 class ModalScript {
  public:
   using Step = std::function<bool(TCommonCustomForm*)>;

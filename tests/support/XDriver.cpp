@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <poll.h>
 
 #include <sstream>
@@ -158,6 +159,50 @@ void XDriver::RequestClose(XWindowId window) const {
   event.xclient.data.l[0] = static_cast<long>(XInternAtom(x_->display, "WM_DELETE_WINDOW", False));
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(x_->display, window, False, NoEventMask, &event);
+  XFlush(x_->display);
+}
+
+std::pair<std::string, std::string> XDriver::WmClass(XWindowId window) const {
+  std::string bytes;
+  ReadProperty(x_->display, window, XA_WM_CLASS, nullptr, nullptr, &bytes, nullptr);
+  const size_t split = bytes.find('\0');
+  if (split == std::string::npos) return {bytes, ""};
+  std::string className = bytes.substr(split + 1);
+  if (!className.empty() && className.back() == '\0') className.pop_back();
+  return {bytes.substr(0, split), className};
+}
+
+std::vector<std::pair<int, int>> XDriver::IconSizes(XWindowId window) const {
+  std::vector<long> items;
+  std::vector<std::pair<int, int>> sizes;
+  if (!ReadProperty(x_->display, window, XInternAtom(x_->display, "_NET_WM_ICON", False), nullptr, nullptr,
+                    nullptr, &items))
+    return sizes;
+  // Each image: width, height, then width x height pixels.
+  for (size_t i = 0; i + 1 < items.size();) {
+    const long w = items[i], h = items[i + 1];
+    if (w <= 0 || h <= 0) break;
+    sizes.emplace_back(static_cast<int>(w), static_cast<int>(h));
+    i += 2 + static_cast<size_t>(w * h);
+  }
+  return sizes;
+}
+
+XWindowId XDriver::TransientFor(XWindowId window) const {
+  Window parent = 0;
+  return XGetTransientForHint(x_->display, window, &parent) ? parent : 0;
+}
+
+std::pair<int, int> XDriver::Size(XWindowId window) const {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(x_->display, window, &attributes)) return {0, 0};
+  return {attributes.width, attributes.height};
+}
+
+void XDriver::ReportFrameExtents(XWindowId window, int left, int right, int top, int bottom) const {
+  const long extents[] = {left, right, top, bottom};
+  XChangeProperty(x_->display, window, XInternAtom(x_->display, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(extents), 4);
   XFlush(x_->display);
 }
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 using XWindowId = unsigned long;
@@ -40,6 +41,17 @@ class XDriver {
   pid_t WindowPid(XWindowId window) const;
   // Asks the window to close (WM_DELETE_WINDOW), as a window manager's close button does.
   void RequestClose(XWindowId window) const;
+
+  // WM_CLASS of a window: its instance name and its class name; empty when it has none.
+  std::pair<std::string, std::string> WmClass(XWindowId window) const;
+  // The sizes of the images in a window's _NET_WM_ICON, in their order; empty when it has no icon.
+  std::vector<std::pair<int, int>> IconSizes(XWindowId window) const;
+  // WM_TRANSIENT_FOR of a window, 0 when it has none.
+  XWindowId TransientFor(XWindowId window) const;
+  // The size of the window's own area on the server (what a window manager would frame).
+  std::pair<int, int> Size(XWindowId window) const;
+  // Sets _NET_FRAME_EXTENTS on a window, as a window manager reports the frame it drew around it.
+  void ReportFrameExtents(XWindowId window, int left, int right, int top, int bottom) const;
   // The text of the CLIPBOARD selection as UTF-8; empty when nobody owns it or it holds no text.
   std::string Clipboard() const;
   // Waits until the clipboard holds a text other than previous, and returns it (previous on timeout).

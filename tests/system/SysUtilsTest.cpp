@@ -242,7 +242,7 @@ TEST(SysUtils, StringReplaceFlags) {
   EXPECT_FALSE(flags.Contains(rfIgnoreCase));
 }
 
-TEST(SysUtils, PlainCaseIsAsciiOnlyAnsiCaseFollowsTheLocale) {
+TEST(SysUtils, PlainCaseAndSameTextAreAsciiOnlyAnsiCaseFollowsTheLocale) {
   ScopedLocale locale("en_US.UTF-8");
   EXPECT_EQ(UpperCase("abc é ß"), "ABC é ß");
   EXPECT_EQ(LowerCase("ABC É"), "abc É");
@@ -252,6 +252,19 @@ TEST(SysUtils, PlainCaseIsAsciiOnlyAnsiCaseFollowsTheLocale) {
   ScopedLocale turkish("tr_TR.UTF-8");
   EXPECT_EQ(AnsiUpperCase("i"), "İ");
   EXPECT_EQ(AnsiLowerCase("I"), "ı");
+  // Names compare as identifiers do, whatever the locale.
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {{"btnNext", "BTNNEXT", true},
+               {"Form1", "form1", true},
+               {"i", "I", true},
+               {"", "", true},
+               {"é", "É", false},
+               {"btnNext", "btnNex", false},
+               {"a_1", "A_2", false}};
+  for (const Case& c : cases) EXPECT_EQ(SameText(c.a, c.b), c.same) << c.a << " " << c.b;
 }
 
 TEST(SysUtils, SmallTextHelpers) {

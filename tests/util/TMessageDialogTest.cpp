@@ -163,7 +163,8 @@ TEST_F(MessageDialogTest, BoxesHaveTheirPlacesSizesAndTabOrder) {
        366,
        162,
        TFmxFormBorderStyle::Single,
-       {{"TzkLabel", 17, 46, 332, 70, "Text", -2, "", mrNone},
+       // Centred in the client area: 366 x 162 less Windows 10's frame (16 x 39) is 350 x 123.
+       {{"TzkLabel", 9, 26.5f, 332, 70, "Text", -2, "", mrNone},
         {"TzkButton", 150, 50, 80, 22, "&Ok", 0, "pBtnOk", mrYes}}},
       {Box::Picture,
        450,

@@ -1,41 +1,100 @@
 #include "fmx/private/FmxPrivate.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QMouseEvent>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "fmx/TCommonCustomForm.h"
 #include "fmx/TControl.h"
 #include "fmx/TFont.h"
 #include "fmx/TTextSettings.h"
 #include "fmx/TTreeViewItem.h"
+#include "fmx/private/TAccessKeyFilter.h"
+#include "fmx/private/TProgramIcon.h"
+#include "fmx/private/TWindowFrame.h"
 #include "system/UnicodeString.h"
 
 QFont DefaultUiFont() {
   // The pages are laid out for the target platform's UI font at 12 pixels; of the free families,
   // Liberation Sans has the closest widths (measured on the page texts: every one fits the control its
   // page gives it, where the wider DejaVu Sans and Noto Sans clip the install-mode buttons). Without it
-  // the host's sans-serif family is the nearest choice left.
-  QFont font(QFontDatabase::hasFamily(kDefaultUiFamily) ? QString(kDefaultUiFamily) : QString("Sans Serif"));
+  // the host's sans-serif family is the nearest choice left. The fallback is left to the font matching:
+  // asking first whether the family is installed made fontconfig list every font at each start.
+  QFont font;
+  font.setFamilies({QString(kDefaultUiFamily), QString("Sans Serif")});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(kDefaultUiPixelSize);
   return font;
 }
 
+namespace {
+
+std::string ProgramName(const char* argv0) {
+  const std::string path = argv0 != nullptr ? argv0 : "";
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The program's path while Qt opens its display; the message names it.
+const char* startingProgram = nullptr;
+QtMessageHandler handlerBeforeStart = nullptr;
+
+// Qt ends the process with an abort when no platform can be opened; the program says what is missing
+// instead and ends as a failed program does, before it has done anything.
+void NoDisplayMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    if (handlerBeforeStart != nullptr) {
+      handlerBeforeStart(type, context, message);
+    } else {
+      std::fprintf(stderr, "%s\n", qPrintable(message));
+    }
+    return;
+  }
+  const std::string path = startingProgram != nullptr ? startingProgram : "";
+  std::fprintf(stderr,
+               "No display: %s is a graphical program. Run it on a desktop session, or under a virtual "
+               "display:  xvfb-run -a %s\n",
+               ProgramName(path.c_str()).c_str(), path.c_str());
+  std::fflush(stderr);
+  std::_Exit(255);
+}
+
+}  // namespace
+
+void StartQtApplication(int& argc, char** argv) {
+  if (QApplication::instance()) return;
+  startingProgram = argc > 0 ? argv[0] : nullptr;
+  handlerBeforeStart = qInstallMessageHandler(NoDisplayMessageHandler);
+  // Lives for the rest of the process, as the platform's application object does.
+  new QApplication(argc, argv);
+  qInstallMessageHandler(handlerBeforeStart);
+  startingProgram = nullptr;
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
 void EnsureQtApplication() {
   if (!QApplication::instance()) {
+    // A program that did not start the framework with its arguments: its name alone, from the system.
+    static std::string self = [] {
+      std::error_code ec;
+      std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+      return ec ? std::string("kelvory") : exe.string();
+    }();
     static int argc = 1;
-    static char name[] = "kelvory-setup";
-    static char* argv[] = {name, nullptr};
-    // Lives for the rest of the process, as the platform's application object does.
-    new QApplication(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
+    static char* argv[] = {self.data(), nullptr};
+    StartQtApplication(argc, argv);
   }
   // Also when a test fixture made the application: fontconfig's default family must never decide.
-  static QApplication* fontChosenFor = nullptr;
-  if (fontChosenFor != QApplication::instance()) {
-    fontChosenFor = static_cast<QApplication*>(QApplication::instance());
+  static QApplication* preparedApplication = nullptr;
+  if (preparedApplication != QApplication::instance()) {
+    preparedApplication = static_cast<QApplication*>(QApplication::instance());
     QApplication::setFont(DefaultUiFont());
+    preparedApplication->installEventFilter(new TAccessKeyFilter(preparedApplication));
+    TFrameReportFilter::InstallOnce();
+    if (const QIcon icon = ProgramIcon(); !icon.isNull()) QApplication::setWindowIcon(icon);
   }
 }
 

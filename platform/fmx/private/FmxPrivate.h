@@ -21,9 +21,13 @@ inline constexpr int kDefaultUiPixelSize = 12;
 // The application's default font: kDefaultUiFamily when it is installed, else the host's sans-serif.
 QFont DefaultUiFont();
 
-// Makes sure the one QApplication exists (a test fixture may have made it already) and that it uses
-// DefaultUiFont.
+// Makes sure the one QApplication exists (a test fixture may have made it already) and is prepared: it
+// uses DefaultUiFont, access keys act at once, frame reports reach the forms.
 void EnsureQtApplication();
+// Makes the QApplication from the program's own arguments, from which Qt takes its options (-display,
+// -style, -platform); argc and argv must stay valid for the rest of the process. Without a display it
+// says so on standard error and ends the process with exit code -1.
+void StartQtApplication(int& argc, char** argv);
 
 QString ToQString(const UnicodeString& text);
 UnicodeString FromQString(const QString& text);
@@ -73,14 +77,21 @@ struct TTreeViewItemImpl {
 };
 
 #include <QEventLoop>
+#include <QPointer>
 #include <vector>
 
 class TFormWindow;
+
+#include "fmx/private/TWindowFrame.h"
 
 struct TFormImpl {
   TFormWindow* window = nullptr;
   std::vector<QEventLoop*> loops;
   bool released = false;
+  // What the window manager last reported for this window.
+  std::optional<TWindowFrame> reportedFrame;
+  // The form window that shows this one modally, while it does.
+  QPointer<QWidget> showingWindow;
 };
 
 // Runs a handler called from Qt; an exception goes to the application's exception handling instead of

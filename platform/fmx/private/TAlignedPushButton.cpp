@@ -1,5 +1,6 @@
 #include "fmx/private/TAlignedPushButton.h"
 
+#include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -63,4 +64,15 @@ void TAlignedPushButton::paintEvent(QPaintEvent* event) {
     focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
     painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
   }
+}
+
+void TAlignedPushButton::keyPressEvent(QKeyEvent* event) {
+  const bool confirm = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (!confirm || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    QPushButton::keyPressEvent(event);
+    return;
+  }
+  // One press, one click: a held key must not page through the wizard.
+  if (!event->isAutoRepeat()) click();
+  event->accept();
 }

@@ -3,7 +3,8 @@
 #include <QPushButton>
 
 // A push button whose picture and text sit together at the left, in the middle or at the right of the
-// button, as the button's text settings ask (Qt's own button always centres them).
+// button, as the button's text settings ask (Qt's own button always centres them). Return and Enter press
+// it when it has the focus, as Space does.
 class TAlignedPushButton : public QPushButton {
  public:
   TAlignedPushButton() = default;
@@ -18,6 +19,7 @@ class TAlignedPushButton : public QPushButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   Qt::Alignment horzAlignment_ = Qt::AlignHCenter;

@@ -1,11 +1,13 @@
 // The sample Kelvory program: what the setup program installs until the real product is supplied. One
 // window, so an installation can be started and seen.
 
+#include "fmx/FrameworkStart.h"
 #include "fmx/TApplication.h"
 #include "fmx/TForm.h"
 #include "fmx/TLabel.h"
 
-int main() {
+int main(int argc, char** argv) {
+  StartFramework(argc, argv);
   Application->Initialize();
   TForm* form = nullptr;
   Application->CreateForm(form);
