@@ -19,6 +19,9 @@ std::string ReadHostText(const std::filesystem::path& path);
 void WriteHostFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 void WriteHostText(const std::filesystem::path& path, std::string_view bytes);
 
+// A text as a UTF-16LE file holds it, byte-order mark first (the form of the registry's export files).
+std::string Utf16Le(std::u16string_view text);
+
 // Byte values written as numbers ({0xEF, 0xBB, 0xBF}) or as the bytes of a text.
 std::vector<uint8_t> Bytes(std::initializer_list<int> values);
 std::vector<uint8_t> Bytes(const std::string& text);

@@ -16,15 +16,6 @@
 
 namespace {
 
-std::string Utf16Le(std::u16string_view text) {
-  std::string out = "\xFF\xFE";
-  for (char16_t c : text) {
-    out.push_back(static_cast<char>(c & 0xFF));
-    out.push_back(static_cast<char>(c >> 8));
-  }
-  return out;
-}
-
 std::filesystem::path Hkcu(const TempMachine& root) {
   return root.Root() / "registry" / "HKEY_CURRENT_USER.reg";
 }

@@ -5,18 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "support/HostFiles.h"
 #include "winapi/StringApi.h"
 
 namespace {
-
-std::string Utf16Le(std::u16string_view text) {
-  std::string out = "\xFF\xFE";
-  for (char16_t c : text) {
-    out.push_back(static_cast<char>(c & 0xFF));
-    out.push_back(static_cast<char>(c >> 8));
-  }
-  return out;
-}
 
 // A one-digit byte must not borrow the comma after it as its second digit.
 TEST(RegistryHive, HexValuesAreTwoDigitBytesBetweenCommas) {

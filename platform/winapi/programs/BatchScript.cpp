@@ -6,14 +6,6 @@
 
 namespace {
 
-std::u16string Lower(std::u16string_view s) {
-  std::u16string out(s);
-  for (char16_t& c : out) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-  }
-  return out;
-}
-
 bool IsBlank(char16_t c) {
   return c == u' ' || c == u'\t';
 }
@@ -115,7 +107,7 @@ class LineReader {
     }
     if (!named) return Refuse("The syntax of the command is incorrect", problem);
     // This interpreter writes nothing but errors, so sending the output to NUL changes nothing.
-    if (handle != u'1' || Lower(target) != u"nul")
+    if (handle != u'1' || LowerAscii(target) != u"nul")
       return Refuse("This interpreter redirects only the output, and only to NUL", problem);
     return true;
   }
@@ -128,6 +120,14 @@ class LineReader {
 };
 
 }  // namespace
+
+std::u16string LowerAscii(std::u16string_view text) {
+  std::u16string out(text);
+  for (char16_t& c : out) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+  }
+  return out;
+}
 
 BatchLine ParseBatchLine(std::u16string_view line) {
   BatchLine parsed;
@@ -142,7 +142,7 @@ std::u16string BatchLabel(std::u16string_view line) {
   while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
   std::size_t end = 0;
   while (end < line.size() && !IsBlank(line[end])) ++end;
-  return Lower(line.substr(0, end));
+  return LowerAscii(line.substr(0, end));
 }
 
 std::vector<std::u16string> BatchLines(std::u16string_view text) {
@@ -186,14 +186,16 @@ bool BatchScript::Step() {
 void BatchScript::Command(const std::vector<std::u16string>& words) {
   // "if exist path command": the command runs when the path exists; the command may be another if.
   std::size_t first = 0;
-  while (words.size() - first >= 4 && Lower(words[first]) == u"if" && Lower(words[first + 1]) == u"exist") {
+  while (words.size() - first >= 4 && LowerAscii(words[first]) == u"if" &&
+         LowerAscii(words[first + 1]) == u"exist") {
     if (!host_.Exists(words[first + 2])) return;
     first += 3;
   }
   if (first >= words.size()) return;
-  const std::u16string name = Lower(words[first]);
+  const std::u16string name = LowerAscii(words[first]);
   const std::vector<std::u16string> args(words.begin() + static_cast<std::ptrdiff_t>(first) + 1, words.end());
-  if (name == u"echo" && args.size() == 1 && (Lower(args[0]) == u"off" || Lower(args[0]) == u"on")) return;
+  if (name == u"echo" && args.size() == 1 && (LowerAscii(args[0]) == u"off" || LowerAscii(args[0]) == u"on"))
+    return;
   if (name == u"goto" && args.size() == 1) return Goto(args[0]);
   if ((name == u"cd" || name == u"chdir") && args.size() == 1) return host_.ChangeFolder(args[0]);
   if ((name == u"del" || name == u"erase") && !args.empty()) return host_.Delete(args);
@@ -205,7 +207,7 @@ void BatchScript::Command(const std::vector<std::u16string>& words) {
 }
 
 void BatchScript::Goto(const std::u16string& label) {
-  std::u16string l = Lower(label);
+  std::u16string l = LowerAscii(label);
   if (l.starts_with(u':')) l.erase(0, 1);
   const auto found = labels_.find(l);
   if (found == labels_.end()) {
@@ -218,14 +220,14 @@ void BatchScript::Goto(const std::u16string& label) {
 
 // Echo requests to the local host one second apart: a pause of count - 1 seconds.
 void BatchScript::Ping(const std::vector<std::u16string>& args) {
-  const std::u16string target = Lower(args[0]);
+  const std::u16string target = LowerAscii(args[0]);
   if (target != u"127.0.0.1" && target != u"localhost") {
     host_.Say("This interpreter pings only the local host: " + Utf16ToUtf8(args[0]));
     return;
   }
   long count = 4;
   for (std::size_t i = 1; i + 1 < args.size(); ++i) {
-    if (Lower(args[i]) == u"-n") count = std::strtol(Utf16ToUtf8(args[i + 1]).c_str(), nullptr, 10);
+    if (LowerAscii(args[i]) == u"-n") count = std::strtol(Utf16ToUtf8(args[i + 1]).c_str(), nullptr, 10);
   }
   if (count > 1) host_.Pause(count - 1);
 }

@@ -21,14 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::u16string Lower(std::u16string_view s) {
-  std::u16string out(s);
-  for (char16_t& c : out) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-  }
-  return out;
-}
-
 void Say(const std::string& text) {
   std::fprintf(stderr, "%s\n", text.c_str());
 }
@@ -95,7 +87,7 @@ class DriveHost : public BatchHost {
   void RemoveFolder(const std::vector<std::u16string>& args) override {
     bool tree = false;
     for (const std::u16string& arg : args) {
-      if (Lower(arg) == u"/s") tree = true;
+      if (LowerAscii(arg) == u"/s") tree = true;
     }
     for (const std::u16string& arg : args) {
       if (IsSwitch(arg)) continue;
@@ -133,7 +125,7 @@ class DriveHost : public BatchHost {
 };
 
 bool IsBatchName(const std::u16string& name) {
-  const std::u16string lower = Lower(name);
+  const std::u16string lower = LowerAscii(name);
   return lower.ends_with(u".bat") || lower.ends_with(u".cmd");
 }
 
@@ -142,7 +134,7 @@ bool IsBatchName(const std::u16string& name) {
 int main(int argc, char** argv) {
   std::vector<std::u16string> args;
   for (int i = 1; i < argc; ++i) args.push_back(Utf8ToUtf16(argv[i]));
-  if (args.size() < 2 || Lower(args[0]) != u"/c") {
+  if (args.size() < 2 || LowerAscii(args[0]) != u"/c") {
     Say("This interpreter runs one batch file: cmd.exe /c \"file.bat\"");
     return 1;
   }
