@@ -34,16 +34,8 @@ HINSTANCE Result(int value) {
   return reinterpret_cast<HINSTANCE>(static_cast<std::intptr_t>(value));
 }
 
-std::u16string AsciiLower(std::u16string_view s) {
-  std::u16string out(s);
-  for (char16_t& c : out) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-  }
-  return out;
-}
-
 bool IsUrl(std::u16string_view text) {
-  const std::u16string lower = AsciiLower(text);
+  const std::u16string lower = LowerAscii(text);
   return lower.starts_with(u"http:") || lower.starts_with(u"https:") || lower.starts_with(u"mailto:");
 }
 
@@ -193,7 +185,7 @@ int Locate(const std::u16string& file, fs::path* host) {
 }
 
 int Execute(LPCWSTR verbText, LPCWSTR fileText, LPCWSTR parameters, LPCWSTR directory) {
-  const std::u16string verb = verbText ? AsciiLower(verbText) : std::u16string();
+  const std::u16string verb = verbText ? LowerAscii(verbText) : std::u16string();
   const std::u16string file = fileText ? std::u16string(fileText) : std::u16string();
   if (verb.empty() || verb == u"open") {
     if (IsUrl(file)) return XdgOpen(Utf16ToUtf8(file));

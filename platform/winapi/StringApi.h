@@ -34,3 +34,7 @@ std::string WideToMultiByte(UINT codePage, std::u16string_view text);
 // UTF-8 <-> UTF-16 where the stand-ins meet the host; invalid sequences and lone surrogates become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
+
+// The text with the letters A-Z in lower case and every other character as it is: for the words of
+// commands and schemes, which are compared without regard to ASCII letter case only.
+std::u16string LowerAscii(std::u16string_view text);

@@ -121,14 +121,6 @@ class LineReader {
 
 }  // namespace
 
-std::u16string LowerAscii(std::u16string_view text) {
-  std::u16string out(text);
-  for (char16_t& c : out) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-  }
-  return out;
-}
-
 BatchLine ParseBatchLine(std::u16string_view line) {
   BatchLine parsed;
   if (!LineReader(line).Read(parsed.Words, parsed.Problem)) parsed.Words.clear();

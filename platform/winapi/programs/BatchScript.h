@@ -39,9 +39,6 @@ BatchLine ParseBatchLine(std::u16string_view line);
 // The label a line defines (":wait" defines "wait", compared in lower case); empty for another line.
 std::u16string BatchLabel(std::u16string_view line);
 
-// Command names, switches and labels are compared without regard to ASCII letter case.
-std::u16string LowerAscii(std::u16string_view text);
-
 // The lines of a batch file's text: split at LF, a CR before it dropped.
 std::vector<std::u16string> BatchLines(std::u16string_view text);
 
