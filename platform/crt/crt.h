@@ -6,8 +6,8 @@ namespace crt {
 
 constexpr int RandMax = 32767;
 
-// The original generator: the same sequence on every run; never seeded means seeded with 1. Each thread
-// has its own state, as in the original run time.
+// The run time's generator: the same sequence on every run; never seeded means seeded with 1. Each
+// thread has its own state.
 int rand();
 void srand(unsigned seed);
 

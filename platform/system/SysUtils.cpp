@@ -216,7 +216,7 @@ int64_t ParseInteger(const UnicodeString& text, int64_t low, int64_t high, bool&
     if (magnitude > (UINT64_MAX - static_cast<uint64_t>(digit)) / static_cast<uint64_t>(base)) return 0;
     magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
   }
-  // Hexadecimal may spell a negative number through its top bit, as the original accepts "$FFFFFFFF".
+  // Hexadecimal may spell a negative number through its top bit, so "$FFFFFFFF" is accepted.
   if (base == 16 && !negative && high == INT32_MAX && magnitude <= UINT32_MAX) {
     ok = true;
     return static_cast<int32_t>(static_cast<uint32_t>(magnitude));

@@ -6,7 +6,7 @@
 
 namespace {
 
-// The original never reads in smaller pieces than this.
+// The reader never reads in smaller pieces than this.
 constexpr int kMinimumBuffer = 128;
 
 }  // namespace

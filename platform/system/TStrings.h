@@ -8,7 +8,7 @@
 #include "system/UnicodeString.h"
 
 // The run-time library's list of text lines. Positions are zero-based; an index outside the list raises
-// EStringListError. The defaults are the original ones: a byte-order mark is written,
+// EStringListError. The defaults are the run-time library's: a byte-order mark is written,
 // lines end in CR LF, and the last line ends in one too.
 class TStrings {
  public:

@@ -30,7 +30,7 @@ void Load(TStrings& list, const std::vector<uint8_t>& bytes, TEncoding* encoding
 
 }  // namespace
 
-TEST(StringList, SavesWithTheOriginalDefaults) {
+TEST(StringList, SavesWithTheRunTimeDefaults) {
   TStringList list;
   EXPECT_EQ(Saved(list, TEncoding::UTF8), Bytes({0xEF, 0xBB, 0xBF}));  // an empty list: the mark alone
   list.Add("KEY=é");
@@ -144,7 +144,7 @@ TEST(StringList, EditingAndIndexErrors) {
   EXPECT_EQ(Lines(list), (std::vector<UnicodeString>{"a", "b", "c", "D"}));
   list.Delete(1);
   EXPECT_EQ(list.Get(1), "c");
-  EXPECT_EQ(list.IndexOf("d"), 2);  // without regard to case, as the original
+  EXPECT_EQ(list.IndexOf("d"), 2);  // without regard to case
   EXPECT_EQ(list.IndexOf("x"), -1);
   for (int bad : {-1, 3}) {
     EXPECT_THROW(list.Get(bad), EStringListError);
