@@ -3,9 +3,16 @@ include(GoogleTest)
 # kv_add_gtest(<name> LABEL <label> SOURCES ... [LIBS ...] [ENV VAR=value ...])
 # One GoogleTest program per layer; every test case becomes a CTest test carrying the layer's label. Every
 # source sees tests/support/TextPrinters.h first, so a failing comparison of texts prints the texts.
+# A test file is mostly the GoogleTest and Qt headers it includes, so the files are compiled a few at a
+# time as one (a unity build): that more than halves the time the tests take to build. Files of a batch
+# share their anonymous namespace, so a helper name two of them define fails to compile rather than mix;
+# GCC's warning that a fixture's base type then comes from an included file is off, as it says nothing
+# here.
 function(kv_add_gtest name)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
   target_compile_options(${name} PRIVATE
     $<$<COMPILE_LANGUAGE:CXX>:-include ${PROJECT_SOURCE_DIR}/tests/support/TextPrinters.h>)
