@@ -1,6 +1,8 @@
-// Extracting a 64 MiB embedded payload with TResourceStream::SaveToFile against cp of the same bytes, and
+// Extracting a 64 MiB embedded payload with TResourceStream::SaveToFile against cp of the same bytes (with
+// and without flushing the copy to the disk, since the extraction flushes its file), and
 // the growth of the peak resident memory during the extraction. Then the lookup of a 10-element path
 // that exists in exact case against a stat of its host path.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,7 +47,9 @@ void Extract(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * (int64_t{64} << 20));
 }
 
-void CopyWithCp(benchmark::State& state) {
+// cp of the same bytes; with Durable, the copy is also flushed to the disk (fsync) before the next round,
+// as the extraction flushes its file: the fair baseline for a write that must survive a crash.
+void Copy(benchmark::State& state, bool durable) {
   const std::string target = (g_folder / "copied.bin").string();
   for (auto _ : state) {
     const char* argv[] = {"cp", KV_BENCH_PAYLOAD, target.c_str(), nullptr};
@@ -57,8 +61,21 @@ void CopyWithCp(benchmark::State& state) {
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("cp failed");
+    if (durable) {
+      const int fd = ::open(target.c_str(), O_RDONLY);
+      if (fd < 0 || ::fsync(fd) != 0) state.SkipWithError("cannot flush the copy");
+      if (fd >= 0) ::close(fd);
+    }
   }
   state.SetBytesProcessed(state.iterations() * (int64_t{64} << 20));
+}
+
+void CopyWithCp(benchmark::State& state) {
+  Copy(state, false);
+}
+
+void CopyWithCpAndFsync(benchmark::State& state) {
+  Copy(state, true);
 }
 
 // C:\bench\level1\...\level8\file.txt: ten elements below the drive, every one in exact case.
@@ -90,6 +107,7 @@ void FileAttributes(benchmark::State& state) {
 }
 
 BENCHMARK(CopyWithCp)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(CopyWithCpAndFsync)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(Extract)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(StatHostPath)->MinTime(1.0)->UseRealTime();
 BENCHMARK(ResolvePath)->MinTime(1.0)->UseRealTime();
@@ -133,8 +151,12 @@ int main(int argc, char** argv) {
 
   const double extract = reporter.times["Extract/min_time:2.000/real_time"];
   const double cp = reporter.times["CopyWithCp/min_time:2.000/real_time"];
-  if (extract > 0 && cp > 0)
-    std::printf("extraction / cp time ratio: %.2f (target below 1.5)\n", extract / cp);
+  const double durableCp = reporter.times["CopyWithCpAndFsync/min_time:2.000/real_time"];
+  if (extract > 0 && cp > 0 && durableCp > 0)
+    std::printf(
+        "extraction / (cp + fsync) time ratio: %.2f (target below 1.5); extraction / cp without the flush: "
+        "%.2f\n",
+        extract / durableCp, extract / cp);
   const double stat = reporter.times["StatHostPath/min_time:1.000/real_time"];
   const double lookup = reporter.times["ResolvePath/min_time:1.000/real_time"];
   const double attributes = reporter.times["FileAttributes/min_time:1.000/real_time"];
