@@ -11,9 +11,19 @@
 
 namespace {
 
+namespace R = UninstallRecord;
+
 constexpr const char* ProgramsSuffix = "\\Microsoft\\Windows\\Start Menu\\Programs";
 
-// A bare file or folder name: no separator, no drive, not a step up or in place.
+// The lines every installation writes, whether its run succeeded or failed: these first, in this order,
+constexpr const char* FirstKeys[] = {R::SoftwareName, R::SoftwareVersion, R::InstallForAllUsers,
+                                     R::InstallDirectory};
+// and these last; the lines of the items it wrote lie between.
+constexpr const char* LastKeys[] = {R::File, R::RegKeyHome, R::Directory};
+constexpr size_t FirstCount = std::size(FirstKeys);
+constexpr size_t LastCount = std::size(LastKeys);
+
+// A bare file name: no separator, no drive, not a step up or in place.
 bool IsPlainName(const UnicodeString& Name) {
   if (Name.IsEmpty() || Name == "." || Name == "..") return false;
   for (WideChar c : Name.View()) {
@@ -22,12 +32,6 @@ bool IsPlainName(const UnicodeString& Name) {
       return false;
   }
   return true;
-}
-
-bool SamePath(const UnicodeString& A, const UnicodeString& B) {
-  std::vector<UnicodeString> a;
-  std::vector<UnicodeString> b;
-  return TRemovalScope::Resolve(A, a) && TRemovalScope::Resolve(B, b) && a == b;
 }
 
 // Splits "first;rest" at the first semicolon; false when there is none.
@@ -39,24 +43,21 @@ bool SplitField(const UnicodeString& Text, UnicodeString& First, UnicodeString& 
   return true;
 }
 
-// The keys of the other lines the installer writes; a line with any other key is not the installer's.
-bool IsRecordKey(const UnicodeString& Key) {
-  namespace R = UninstallRecord;
-  for (const char* known :
-       {R::SoftwareName, R::SoftwareVersion, R::InstallForAllUsers, R::InstallDirectory, R::LnkFile,
-        R::Resource, R::TextFile, R::ResourceIni, R::RegKeyValue, R::RegKeyHome, R::File}) {
-    if (Key == known) return true;
+// The kinds of the lines the items of an installation write.
+bool IsItemKey(const UnicodeString& Key) {
+  for (const char* kind : {R::LnkFile, R::Resource, R::TextFile, R::ResourceIni, R::RegKeyValue}) {
+    if (Key == kind) return true;
   }
   return false;
 }
 
 bool HiveOf(const UnicodeString& Mode, HKEY& Root, UnicodeString& RootName) {
-  if (Mode == UninstallRecord::AllUsers) {
+  if (Mode == R::AllUsers) {
     Root = HKEY_LOCAL_MACHINE;
     RootName = "HKEY_LOCAL_MACHINE";
     return true;
   }
-  if (Mode == UninstallRecord::MeOnly) {
+  if (Mode == R::MeOnly) {
     Root = HKEY_CURRENT_USER;
     RootName = "HKEY_CURRENT_USER";
     return true;
@@ -73,7 +74,11 @@ TUninstaller::TUninstaller(const UnicodeString& UninstallerPath, TLog Log)
 }
 
 UnicodeString TUninstaller::RecordFileName() {
-  return UninstallRecord::FileName;
+  return R::FileName;
+}
+
+UnicodeString TUninstaller::ProductName() {
+  return R::ProductName;
 }
 
 int TUninstaller::LoadRecord(TStrings* Record) const {
@@ -87,138 +92,154 @@ int TUninstaller::LoadRecord(TStrings* Record) const {
   }
 }
 
-bool TUninstaller::Parse(const TStrings* Record, std::vector<TLine>& Lines,
-                         UnicodeString& SoftwareName) const {
-  if (Record == nullptr || Record->Count() == 0) return false;
+bool TUninstaller::Parse(const TStrings* Record, std::vector<TLine>& Lines) const {
+  if (Record == nullptr) return false;
   for (int i = 0; i < Record->Count(); ++i) {
     const UnicodeString text = Record->Get(i);
     if (text.IsEmpty()) continue;
     const int at = text.Pos("=");
-    if (at == 0) {
-      Lines.push_back({text, UnicodeString()});
-      continue;
-    }
-    Lines.push_back({text.SubString(1, at - 1), text.SubString(at + 1, text.Length() - at)});
+    if (at == 0)
+      Lines.push_back({text, text, UnicodeString()});
+    else
+      Lines.push_back({text, text.SubString(1, at - 1), text.SubString(at + 1, text.Length() - at)});
   }
-  if (Lines.empty() || Lines.front().Key != UninstallRecord::SoftwareName || Record->Get(0).Pos("=") == 0)
-    return false;
-  SoftwareName = Lines.front().Value;
-  // The name becomes a folder and a key name below; a name that could climb out of them is not one the
-  // installer wrote.
-  return IsPlainName(SoftwareName);
+  // A record without them was cut short or is not the installer's: what it names cannot be trusted to be
+  // all there is, and a rewritten record must keep them to be read again.
+  if (Lines.size() < FirstCount + LastCount) return false;
+  auto written = [](const TLine& line, const char* key) {
+    return line.Key == key && line.Text.Pos("=") != 0;
+  };
+  for (size_t i = 0; i < FirstCount; ++i) {
+    if (!written(Lines[i], FirstKeys[i])) return false;
+  }
+  for (size_t i = 0; i < LastCount; ++i) {
+    if (!written(Lines[Lines.size() - LastCount + i], LastKeys[i])) return false;
+  }
+  // Both name the destination folder; a last line that differs was cut short.
+  const UnicodeString& destination = Lines[FirstCount - 1].Value;
+  return !Lines.front().Value.IsEmpty() && !destination.IsEmpty() && Lines.back().Value == destination;
 }
 
 int TUninstaller::Run(const TStrings* Record, const TConfirm& Confirm) {
+  Left.clear();
+  Skipped.clear();
   std::vector<TLine> lines;
-  UnicodeString name;
-  if (!Parse(Record, lines, name)) {
+  if (!Parse(Record, lines)) {
     Log("The uninstall record " + RecordPath + " cannot be read");
     return UnreadableRecord;
   }
-  if (!Confirm(name)) {
+  // What the uninstaller may touch follows from the product it was built for, never from the record.
+  const UnicodeString product = ProductName();
+  if (lines.front().Value != product) {
+    Log("The uninstall record " + RecordPath + " is not one of " + product + ": " + lines.front().Text);
+    return OtherProduct;
+  }
+  if (!Confirm(product)) {
     Log("Uninstall cancelled");
     return Declined;
   }
-  Complete = true;
 
   const TRemovalScope installScope(InstallFolder);
-  const TRemovalScope iniScope(GetEnvironmentVariable("LOCALAPPDATA") + "\\" + name);
+  const TRemovalScope iniScope(GetEnvironmentVariable("LOCALAPPDATA") + "\\" + product);
   const std::vector<TRemovalScope> linkScopes = {
       TRemovalScope(GetEnvironmentVariable("USERPROFILE") + "\\Desktop"),
       TRemovalScope(GetEnvironmentVariable("PUBLIC") + "\\Desktop"),
       TRemovalScope(GetEnvironmentVariable("APPDATA") + ProgramsSuffix),
       TRemovalScope(GetEnvironmentVariable("ALLUSERSPROFILE") + ProgramsSuffix),
   };
-  const UnicodeString productKey = UninstallRecord::ProductKeyPrefix + name;
+  const UnicodeString productKey = R::ProductKeyPrefix + product;
+
+  const auto bodyBegin = lines.begin() + FirstCount;
+  const auto bodyEnd = lines.end() - LastCount;
+  TLine& file = lines[lines.size() - 3];
+  TLine& home = lines[lines.size() - 2];
+  TLine& directory = lines[lines.size() - 1];
+
+  for (auto line = bodyBegin; line != bodyEnd; ++line) {
+    if (!IsItemKey(line->Key)) line->Outcome = Skip(*line);
+  }
 
   // Links first, so no shortcut is left pointing at a removed program.
-  for (const TLine& line : lines) {
-    if (line.Key != UninstallRecord::LnkFile) continue;
-    bool inside = ExtractFileExt(line.Value).UpperCase() == ".LNK";
+  for (auto line = bodyBegin; line != bodyEnd; ++line) {
+    if (line->Key != R::LnkFile) continue;
+    bool inside = ExtractFileExt(line->Value).UpperCase() == ".LNK";
     if (inside) {
       inside = false;
-      for (const TRemovalScope& scope : linkScopes) inside = inside || scope.HoldsEntry(line.Value);
+      for (const TRemovalScope& scope : linkScopes) inside = inside || scope.HoldsEntry(line->Value);
     }
-    if (inside)
-      RemoveShortcut(line.Value);
-    else
-      Skip(line.Key + "=" + line.Value);
+    if (!inside)
+      line->Outcome = Skip(*line);
+    else if (!RemoveShortcut(line->Value))
+      line->Outcome = TOutcome::Left;
   }
 
   bool removeSelf = false;
   bool iniNamed = false;
-  for (const TLine& line : lines) {
-    if (line.Key == UninstallRecord::Resource || line.Key == UninstallRecord::TextFile) {
+  for (auto line = bodyBegin; line != bodyEnd; ++line) {
+    if (line->Key == R::Resource || line->Key == R::TextFile) {
       // The running program goes last, after the record it was reading.
-      if (SamePath(line.Value, UninstallerPath))
+      if (TRemovalScope::SameEntry(line->Value, UninstallerPath)) {
         removeSelf = true;
-      else
-        RemoveInstalledFile(line.Key, line.Value, installScope);
-    } else if (line.Key == UninstallRecord::ResourceIni) {
-      if (iniScope.HoldsEntry(line.Value)) iniNamed = true;
-      RemoveInstalledFile(line.Key, line.Value, iniScope);
+        line->Outcome = TOutcome::Running;
+      } else {
+        line->Outcome = RemoveInstalledFile(*line, installScope);
+      }
+    } else if (line->Key == R::ResourceIni) {
+      if (iniScope.HoldsEntry(line->Value)) iniNamed = true;
+      line->Outcome = RemoveInstalledFile(*line, iniScope);
     }
   }
   if (iniNamed) RemoveFolderIfEmpty(iniScope.GetFolder());
 
-  for (const TLine& line : lines) {
-    if (line.Key == UninstallRecord::RegKeyValue) RemoveRegistryValue(line.Value, productKey);
+  for (auto line = bodyBegin; line != bodyEnd; ++line) {
+    if (line->Key == R::RegKeyValue) line->Outcome = RemoveRegistryValue(*line, productKey);
   }
-  for (const TLine& line : lines) {
-    if (line.Key == UninstallRecord::RegKeyHome) RemoveProductKey(line.Value, productKey);
-  }
+  home.Outcome = RemoveProductKey(home, productKey);
 
-  for (const TLine& line : lines) {
-    if (line.Key != UninstallRecord::File) continue;
-    if (IsPlainName(line.Value))
-      RemoveFile(InstallFolder + "\\" + line.Value);
-    else
-      Skip(line.Key + "=" + line.Value);
-  }
-  RemoveFile(RecordPath);
-  if (removeSelf) RemoveFile(UninstallerPath);
+  if (!IsPlainName(file.Value))
+    file.Outcome = Skip(file);
+  else if (!RemoveFile(InstallFolder + "\\" + file.Value))
+    file.Outcome = TOutcome::Left;
+  if (!installScope.IsFolder(directory.Value)) directory.Outcome = Skip(directory);
 
-  for (const TLine& line : lines) {
-    if (line.Key == UninstallRecord::Directory) {
-      if (installScope.IsFolder(line.Value))
-        RemoveFolderIfEmpty(line.Value);
-      else
-        Skip(line.Key + "=" + line.Value);
-    } else if (!IsRecordKey(line.Key)) {
-      Skip(line.Key + "=" + line.Value);
-    }
+  // A skipped line names nothing of the product, so no later run would remove it: it is reported, and the
+  // record stays only for what another run can still remove.
+  bool retry = false;
+  for (const TLine& line : lines) retry = retry || line.Outcome == TOutcome::Left;
+  if (retry) {
+    RewriteRecord(lines);
+  } else if (RemoveFile(RecordPath)) {
+    // The record, then the uninstaller it belongs to, then their folder.
+    if (removeSelf) RemoveFile(UninstallerPath);
+    if (directory.Outcome != TOutcome::Skipped) RemoveFolderIfEmpty(directory.Value);
   }
-  return Complete ? Done : Incomplete;
+  Left.insert(Left.end(), Skipped.begin(), Skipped.end());
+  return Left.empty() ? Done : Incomplete;
 }
 
-void TUninstaller::RemoveShortcut(const UnicodeString& Path) {
+bool TUninstaller::RemoveShortcut(const UnicodeString& Path) {
   if (DeleteFile(Path)) {
     Log("Removed shortcut:" + Path);
-  } else if (FileExists(Path, false)) {
-    Log("Could not remove:" + Path);
-    Complete = false;
-  } else {
-    Log("Not found:" + Path);
+    return true;
   }
+  if (FileExists(Path, false)) return CouldNotRemove(Path);
+  Log("Not found:" + Path);
+  return true;
 }
 
-void TUninstaller::RemoveInstalledFile(const UnicodeString& Kind, const UnicodeString& Path,
-                                       const TRemovalScope& Scope) {
-  if (Scope.HoldsEntry(Path))
-    RemoveFile(Path);
-  else
-    Skip(Kind + "=" + Path);
+TUninstaller::TOutcome TUninstaller::RemoveInstalledFile(const TLine& Line, const TRemovalScope& Scope) {
+  if (!Scope.HoldsEntry(Line.Value)) return Skip(Line);
+  return RemoveFile(Line.Value) ? TOutcome::Gone : TOutcome::Left;
 }
 
-void TUninstaller::RemoveFile(const UnicodeString& Path) {
+bool TUninstaller::RemoveFile(const UnicodeString& Path) {
   if (DeleteFile(Path)) {
     Log("Removed file:" + Path);
-  } else if (FileExists(Path, false) || DirectoryExists(Path, false)) {
-    Log("Could not remove:" + Path);
-    Complete = false;
-  } else {
-    Log("Not found:" + Path);
+    return true;
   }
+  if (FileExists(Path, false) || DirectoryExists(Path, false)) return CouldNotRemove(Path);
+  Log("Not found:" + Path);
+  return true;
 }
 
 void TUninstaller::RemoveFolderIfEmpty(const UnicodeString& Path) {
@@ -230,7 +251,7 @@ void TUninstaller::RemoveFolderIfEmpty(const UnicodeString& Path) {
     Log("Kept folder, not empty:" + Path);
 }
 
-void TUninstaller::RemoveRegistryValue(const UnicodeString& Value, const UnicodeString& ProductKey) {
+TUninstaller::TOutcome TUninstaller::RemoveRegistryValue(const TLine& Line, const UnicodeString& ProductKey) {
   UnicodeString mode;
   UnicodeString rest;
   UnicodeString key;
@@ -239,50 +260,45 @@ void TUninstaller::RemoveRegistryValue(const UnicodeString& Value, const Unicode
   HKEY root{};
   UnicodeString rootName;
   const UnicodeString upperKey = ProductKey.UpperCase();
-  if (!SplitField(Value, mode, rest) || !HiveOf(mode, root, rootName) || !SplitField(rest, key, rest) ||
+  if (!SplitField(Line.Value, mode, rest) || !HiveOf(mode, root, rootName) || !SplitField(rest, key, rest) ||
       !SplitField(rest, valueName, text) ||
-      (key.UpperCase() != upperKey &&
-       key.UpperCase().SubString(1, upperKey.Length() + 1) != upperKey + "\\")) {
-    Skip(UnicodeString(UninstallRecord::RegKeyValue) + "=" + Value);
-    return;
-  }
+      (key.UpperCase() != upperKey && key.UpperCase().SubString(1, upperKey.Length() + 1) != upperKey + "\\"))
+    return Skip(Line);
   const UnicodeString where = rootName + "\\" + key + "\\" + valueName;
+  bool gone = true;
   TRegistry* registry = new TRegistry(KEY_ALL_ACCESS);
   try {
     registry->RootKey = root;
     if (!registry->KeyExists(key)) {
       Log("Not found:" + where);
     } else if (!registry->OpenKey(key, false)) {
-      Log("Could not remove:" + where);
-      Complete = false;
+      gone = CouldNotRemove(where);
     } else if (!registry->ValueExists(valueName)) {
       Log("Not found:" + where);
     } else if (registry->DeleteValue(valueName)) {
       Log("Removed registry value:" + where);
     } else {
-      Log("Could not remove:" + where);
-      Complete = false;
+      gone = CouldNotRemove(where);
     }
     registry->CloseKey();
   } catch (const Exception& e) {
-    Log("Could not remove:" + where + " (" + e.Message + ")");
-    Complete = false;
+    gone = CouldNotRemove(where, e.Message);
   }
   delete registry;
+  return gone ? TOutcome::Gone : TOutcome::Left;
 }
 
-void TUninstaller::RemoveProductKey(const UnicodeString& Value, const UnicodeString& ProductKey) {
+TUninstaller::TOutcome TUninstaller::RemoveProductKey(const TLine& Line, const UnicodeString& ProductKey) {
   UnicodeString mode;
   UnicodeString key;
   HKEY root{};
   UnicodeString rootName;
   // Only the product's own key: a record naming "Software" alone must not empty the hive.
-  if (!SplitField(Value, mode, key) || !HiveOf(mode, root, rootName) ||
-      key.UpperCase() != ProductKey.UpperCase()) {
-    Skip(UnicodeString(UninstallRecord::RegKeyHome) + "=" + Value);
-    return;
-  }
+  if (!SplitField(Line.Value, mode, key) || !HiveOf(mode, root, rootName) ||
+      key.UpperCase() != ProductKey.UpperCase())
+    return Skip(Line);
   const UnicodeString where = rootName + "\\" + key;
+  bool gone = true;
   TRegistry* registry = new TRegistry(KEY_ALL_ACCESS);
   try {
     registry->RootKey = root;
@@ -291,17 +307,40 @@ void TUninstaller::RemoveProductKey(const UnicodeString& Value, const UnicodeStr
     } else if (registry->DeleteKey(key)) {
       Log("Removed registry key:" + where);
     } else {
-      Log("Could not remove:" + where);
-      Complete = false;
+      gone = CouldNotRemove(where);
     }
   } catch (const Exception& e) {
-    Log("Could not remove:" + where + " (" + e.Message + ")");
-    Complete = false;
+    gone = CouldNotRemove(where, e.Message);
   }
   delete registry;
+  return gone ? TOutcome::Gone : TOutcome::Left;
 }
 
-void TUninstaller::Skip(const UnicodeString& Line) {
-  Log("Skipped, outside the install folders:" + Line);
-  Complete = false;
+void TUninstaller::RewriteRecord(const std::vector<TLine>& Lines) {
+  TStringList* kept = new TStringList();
+  for (size_t i = 0; i < Lines.size(); ++i) {
+    const bool always = i < FirstCount || i >= Lines.size() - LastCount;
+    if (always || Lines[i].Outcome == TOutcome::Left || Lines[i].Outcome == TOutcome::Running)
+      kept->Add(Lines[i].Text);
+  }
+  try {
+    XorSaveStringsToFile(kept, RecordPath, RecordKey);
+    Log("Rewrote uninstall record, naming what is left:" + RecordPath);
+  } catch (const Exception& e) {
+    // The file is replaced whole or not at all: the record as it was stays, and names all the more.
+    Log("Could not rewrite uninstall record:" + RecordPath + " (" + e.Message + ")");
+  }
+  delete kept;
+}
+
+bool TUninstaller::CouldNotRemove(const UnicodeString& What, const UnicodeString& Why) {
+  Log("Could not remove:" + What + (Why.IsEmpty() ? UnicodeString() : " (" + Why + ")"));
+  Left.push_back(What);
+  return false;
+}
+
+TUninstaller::TOutcome TUninstaller::Skip(const TLine& Line) {
+  Log("Skipped, outside the install folders:" + Line.Text);
+  Skipped.push_back(Line.Text);
+  return TOutcome::Skipped;
 }

@@ -10,6 +10,7 @@
 #include "system/SysUtilsFiles.h"
 #include "system/TResourceStream.h"
 #include "system/TStrings.h"
+#include "uninstaller/TLeftBox.h"
 #include "uninstaller/TUninstaller.h"
 #include "util/TMessageDialog.h"
 #include "winapi/Resources.h"
@@ -32,14 +33,12 @@ int main(int argc, char** argv) {
 
   TStringList* record = new TStringList();
   int result = uninstaller.LoadRecord(record);
-  UnicodeString name;
   if (result == 0) {
     TImageList* pictures = new TImageList(nullptr);
     TResourceStream* picture = new TResourceStream(HInstance, "PICTURE_UNINSTALL", RT_RCDATA);
     pictures->AddFromStream(picture);
     delete picture;
-    result = uninstaller.Run(record, [pictures, &name](const UnicodeString& SoftwareName) {
-      name = SoftwareName;
+    result = uninstaller.Run(record, [pictures](const UnicodeString& SoftwareName) {
       TMessageDialog* dialog = new TMessageDialog();
       const bool yes = dialog->ConfirmUninstall(SoftwareName, pictures, 0) == 0;
       delete dialog;
@@ -51,14 +50,20 @@ int main(int argc, char** argv) {
   }
   delete record;
 
+  const UnicodeString name = TUninstaller::ProductName();
   if (result == TUninstaller::UnreadableRecord) {
     ShowMessage("Uninstaller", "The uninstall record " + uninstaller.GetRecordPath() +
                                    " cannot be read. Nothing has been removed.");
+  } else if (result == TUninstaller::OtherProduct) {
+    ShowMessage(name + " uninstaller", "The uninstall record " + uninstaller.GetRecordPath() +
+                                           " belongs to another product. Nothing has been removed.");
   } else if (result == TUninstaller::Incomplete) {
     // The exit code alone would leave the user believing the product is gone.
-    ShowMessage(name + " uninstaller", name +
-                                           " could not be removed completely. The uninstaller's output lists "
-                                           "what was left.");
+    TLeftBox* box = new TLeftBox();
+    box->Show(name + " uninstaller",
+              name + " could not be removed completely. The uninstaller's output lists what was left.",
+              uninstaller.GetLeft());
+    delete box;
   }
   return result == TUninstaller::Done || result == TUninstaller::Declined ? 0 : -1;
 }

@@ -15,6 +15,7 @@
 
 #include "winapi/MachineFolders.h"
 #include "winapi/StringApi.h"
+#include "winapi/WinError.h"
 
 namespace fs = std::filesystem;
 
@@ -343,10 +344,15 @@ std::optional<fs::path> MapWindowsPath(std::u16string_view windowsPath, const fs
   return fs::path(parsed.host);
 }
 
-DWORD ResolveWindowsPath(std::u16string_view windowsPath, ResolvedPath* resolved, bool wildcards) {
+namespace {
+
+// ResolveWindowsPath, also telling how many elements follow the drive.
+DWORD Resolve(std::u16string_view windowsPath, ResolvedPath* resolved, bool wildcards,
+              std::size_t* elements) {
   const std::string driveC = CachedDriveC();
   Parsed parsed = Parse(windowsPath, driveC, wildcards);
   if (parsed.error != ERROR_SUCCESS) return parsed.error;
+  *elements = parsed.starts.size();
   thread_local std::string laidOut;
   if (laidOut != driveC) {
     EnsureMachineFolders(fs::path(driveC).parent_path());
@@ -362,6 +368,39 @@ DWORD ResolveWindowsPath(std::u16string_view windowsPath, ResolvedPath* resolved
   }
   ResolveCase(parsed, pattern, resolved);
   return ERROR_SUCCESS;
+}
+
+// The host path with every link followed; the part that does not exist is kept as it stands.
+DWORD FollowLinks(const std::string& host, std::string* followed) {
+  std::error_code ec;
+  const fs::path path = fs::weakly_canonical(fs::path(host), ec);
+  if (ec) return Win32ErrorFromErrno(ec.value());
+  *followed = path.string();
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+DWORD ResolveWindowsPath(std::u16string_view windowsPath, ResolvedPath* resolved, bool wildcards) {
+  std::size_t elements = 0;
+  return Resolve(windowsPath, resolved, wildcards, &elements);
+}
+
+DWORD LocateWindowsEntry(std::u16string_view windowsPath, HostEntry* entry) {
+  ResolvedPath resolved;
+  std::size_t elements = 0;
+  if (const DWORD error = Resolve(windowsPath, &resolved, false, &elements)) return error;
+  if (elements == 0) return ERROR_INVALID_NAME;
+  const fs::path host(resolved.host);
+  if (const DWORD error = FollowLinks(host.parent_path().string(), &entry->folder)) return error;
+  entry->name = host.filename().string();
+  return ERROR_SUCCESS;
+}
+
+DWORD LocateWindowsFolder(std::u16string_view windowsPath, std::string* folder) {
+  ResolvedPath resolved;
+  if (const DWORD error = ResolveWindowsPath(windowsPath, &resolved)) return error;
+  return FollowLinks(resolved.host, folder);
 }
 
 std::optional<fs::path> HostPathOf(std::u16string_view windowsPath) {

@@ -43,6 +43,22 @@ DWORD ResolveWindowsPath(std::u16string_view windowsPath, ResolvedPath* resolved
 // ResolveWindowsPath's host path, or nullopt when it fails.
 std::optional<std::filesystem::path> HostPathOf(std::u16string_view windowsPath);
 
+// Where on disk a file function given a Windows path acts: the folder that holds what the path names,
+// with every link on the way to it followed, and the name in that folder as the resolution gives it (a
+// link there is what DeleteFileW and RemoveDirectoryW act on, never its target). Two paths reach the
+// same file exactly when their entries are equal. Folders on the way that do not exist are kept as
+// resolved. ResolveWindowsPath's errors; ERROR_INVALID_NAME for a drive's root, which is no entry.
+struct HostEntry {
+  std::string folder;
+  std::string name;
+  bool operator==(const HostEntry&) const = default;
+};
+DWORD LocateWindowsEntry(std::u16string_view windowsPath, HostEntry* entry);
+
+// The folder on disk that a Windows path leads to, every link followed, itself included: the folder
+// whose entries LocateWindowsEntry gives for the paths below it. ResolveWindowsPath's errors.
+DWORD LocateWindowsFolder(std::u16string_view windowsPath, std::string* folder);
+
 // The Windows form of a host path: C:\... under drive_c, Z:\... for any other folder.
 std::u16string WindowsPathOf(const std::filesystem::path& hostPath);
 

@@ -10,6 +10,8 @@
 #include "fmx/TApplication.h"
 #include "installer/SetupSettings.h"
 #include "pack/tzkmemo_class.h"
+#include "support/HostFiles.h"
+#include "support/MachineFiles.h"
 #include "support/MachineTest.h"
 #include "system/SysUtils.h"
 #include "system/SysUtilsFiles.h"
@@ -151,10 +153,12 @@ class UninstallerTest : public MachineTest {
   int Uninstall(const TStrings* record, bool answer = true) {
     TUninstaller uninstaller(Dest + "\\uninstall.exe",
                              [this](const UnicodeString& line) { Log.push_back(line); });
-    return uninstaller.Run(record, [this, answer](const UnicodeString& name) {
+    const int result = uninstaller.Run(record, [this, answer](const UnicodeString& name) {
       Asked.push_back(name);
       return answer;
     });
+    Left = uninstaller.GetLeft();
+    return result;
   }
 
   int LoadAndUninstall() {
@@ -182,6 +186,7 @@ class UninstallerTest : public MachineTest {
   TStringList Record;
   std::vector<UnicodeString> Log;
   std::vector<UnicodeString> Asked;
+  std::vector<UnicodeString> Left;
 };
 
 class UninstallerLayoutTest : public UninstallerTest, public ::testing::WithParamInterface<Layout> {};
@@ -270,6 +275,23 @@ TEST_F(UninstallerTest, AnUnreadableRecordRemovesNothingAndAsksNothing) {
       {"empty name", {"SOFTWARENAME="}, RecordKey},
       {"name that climbs", {"SOFTWARENAME=..", "REGKEYHOME=meonly;Software\\.."}, RecordKey},
       {"name with a separator", {"SOFTWARENAME=..\\Other", "RESOURCEINI=X"}, RecordKey},
+      // Every installation writes four lines first and three last, a failed one too.
+      {"no last lines",
+       {"SOFTWARENAME=Kelvory", "SOFTWAREVERSION=1.0", "INSTALLFORALLUSERS=False", "INSTALLDIRECTORY=C:\\K",
+        "RESOURCE=C:\\K\\kelvory.exe", "RESOURCE=C:\\K\\kelvory.chm", "RESOURCE=C:\\K\\uninstall.exe"},
+       RecordKey},
+      {"first lines out of order",
+       {"SOFTWARENAME=Kelvory", "INSTALLFORALLUSERS=False", "SOFTWAREVERSION=1.0", "INSTALLDIRECTORY=C:\\K",
+        "FILE=kelvory.dat", "REGKEYHOME=meonly;Software\\Kelvory", "DIRECTORY=C:\\K"},
+       RecordKey},
+      {"a last line without its value",
+       {"SOFTWARENAME=Kelvory", "SOFTWAREVERSION=1.0", "INSTALLFORALLUSERS=False", "INSTALLDIRECTORY=C:\\K",
+        "FILE=kelvory.dat", "REGKEYHOME=meonly;Software\\Kelvory", "DIRECTORY"},
+       RecordKey},
+      {"a last line naming another folder",
+       {"SOFTWARENAME=Kelvory", "SOFTWAREVERSION=1.0", "INSTALLFORALLUSERS=False", "INSTALLDIRECTORY=C:\\K",
+        "FILE=kelvory.dat", "REGKEYHOME=meonly;Software\\Kelvory", "DIRECTORY=C:\\"},
+       RecordKey},
   };
   Install(Env("ProgramFiles") + "\\Kelvory", false);
   const std::set<std::string> installed = Tree();
@@ -304,6 +326,148 @@ TEST_F(UninstallerTest, AnUnreadableRecordRemovesNothingAndAsksNothing) {
   EXPECT_EQ(untouched.Count(), 1);
   EXPECT_EQ(LoadAndUninstall(), TUninstaller::UnreadableRecord);
   EXPECT_TRUE(Asked.empty());
+}
+
+// A record cut short decodes into lines, but not into all of them: it is not read, and nothing is removed.
+TEST_F(UninstallerTest, ARecordCutShortIsUnreadable) {
+  Install(Env("ProgramFiles") + "\\Kelvory", false);
+  const UnicodeString recordPath = Dest + "\\uninstall.dat";
+  const fs::path recordFile = *HostPathOf(recordPath);
+  const std::vector<uint8_t> whole = ReadHostFile(recordFile);
+  // Where each line ends, after its CR LF.
+  std::vector<size_t> lineEnds;
+  for (size_t i = 1; i < whole.size(); ++i) {
+    if ((whole[i - 1] ^ RecordKey) == '\r' && (whole[i] ^ RecordKey) == '\n') lineEnds.push_back(i + 1);
+  }
+  ASSERT_EQ(lineEnds.size(), static_cast<size_t>(Record.Count()));
+  const std::set<std::string> installed = Tree();
+  const std::string hive = Hive(HKEY_CURRENT_USER);
+  struct Case {
+    const char* name;
+    size_t size;
+  } cases[] = {
+      {"first 101 bytes", 101},
+      {"after the first item", lineEnds[4]},
+      {"all but the last line", lineEnds[lineEnds.size() - 2]},
+      {"inside the last line", whole.size() - 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteHostFile(recordFile, std::vector<uint8_t>(whole.begin(), whole.begin() + c.size));
+    Log.clear();
+    EXPECT_EQ(LoadAndUninstall(), TUninstaller::UnreadableRecord);
+    EXPECT_TRUE(Asked.empty());
+    EXPECT_EQ(Log, std::vector<UnicodeString>{"The uninstall record " + recordPath + " cannot be read"});
+    EXPECT_EQ(ReadHostFile(recordFile).size(), c.size);
+    EXPECT_EQ(Tree(), installed);
+    EXPECT_EQ(Hive(HKEY_CURRENT_USER), hive);
+  }
+}
+
+// What the uninstaller removes follows from the product it was built for, not from the record: a record
+// naming another product, as a crafted one would, removes nothing of either.
+TEST_F(UninstallerTest, ARecordOfAnotherProductRemovesNothing) {
+  Install(Env("ProgramFiles") + "\\Kelvory", false);
+  const UnicodeString otherFolder = Env("LOCALAPPDATA") + "\\Other";
+  ASSERT_TRUE(CreateDir(otherFolder));
+  std::ofstream(*HostPathOf(otherFolder + "\\secret.txt")) << "precious";
+  const std::set<std::string> installed = Tree();
+  const std::string hive = Hive(HKEY_CURRENT_USER);
+  const UnicodeString recordPath = Dest + "\\uninstall.dat";
+  for (const char* name : {"Other", "kelvory", "..", "..\\Other"}) {
+    SCOPED_TRACE(name);
+    TStringList crafted;
+    crafted.Add(UnicodeString("SOFTWARENAME=") + name);
+    crafted.Add("SOFTWAREVERSION=1.0");
+    crafted.Add("INSTALLFORALLUSERS=False");
+    crafted.Add("INSTALLDIRECTORY=" + Dest);
+    crafted.Add("RESOURCEINI=" + otherFolder + "\\secret.txt");
+    crafted.Add("RESOURCE=" + Dest + "\\kelvory.exe");
+    crafted.Add("REGKEYVALUE=meonly;Software\\Other;Keep;me");
+    crafted.Add("FILE=kelvory.dat");
+    crafted.Add("REGKEYHOME=meonly;Software\\Other");
+    crafted.Add("DIRECTORY=" + Dest);
+    SaveScrambled(crafted, recordPath);
+    const std::vector<uint8_t> record = ReadHostFile(*HostPathOf(recordPath));
+    Log.clear();
+
+    EXPECT_EQ(LoadAndUninstall(), TUninstaller::OtherProduct);
+
+    EXPECT_TRUE(Asked.empty());
+    EXPECT_EQ(Log, std::vector<UnicodeString>{"The uninstall record " + recordPath +
+                                              " is not one of Kelvory: SOFTWARENAME=" + name});
+    EXPECT_EQ(Tree(), installed);
+    EXPECT_EQ(Hive(HKEY_CURRENT_USER), hive);
+    EXPECT_EQ(ReadHostFile(*HostPathOf(recordPath)), record);
+  }
+  TRegistry registry(KEY_ALL_ACCESS);
+  registry.RootKey = HKEY_CURRENT_USER;
+  ASSERT_TRUE(registry.OpenKey("Software\\Other", false));
+  EXPECT_EQ(registry.ReadString("Keep"), "me");
+}
+
+namespace {
+
+// Something in a file's place that DeleteFile refuses for every user, root included: a folder of that name
+// with something in it.
+void Obstruct(const UnicodeString& path) {
+  const fs::path host = *HostPathOf(path);
+  fs::remove(host);
+  fs::create_directories(host / "in use");
+}
+
+}  // namespace
+
+// The first run removes what it can and rewrites the record to name just what is left, so a second run
+// once the obstacles have gone removes that, the record, the uninstaller and its folder.
+TEST_F(UninstallerTest, ARecordOfWhatIsLeftLetsASecondRunFinish) {
+  const std::set<std::string> before = Tree();
+  const std::string hive = Hive(HKEY_CURRENT_USER);
+  Install(Env("ProgramFiles") + "\\Kelvory", false);
+  const UnicodeString ini = Env("LOCALAPPDATA") + "\\Kelvory\\kelvory.ini";
+  const UnicodeString help = Dest + "\\kelvory.chm";
+  const std::vector<uint8_t> helpBytes = ReadHostFile(*HostPathOf(help));
+  Obstruct(ini);
+  Obstruct(help);
+  const UnicodeString recordPath = Dest + "\\uninstall.dat";
+
+  EXPECT_EQ(LoadAndUninstall(), TUninstaller::Incomplete);
+
+  EXPECT_EQ(Left, (std::vector<UnicodeString>{ini, help}));
+  EXPECT_TRUE(Logged("Could not remove:" + ini));
+  EXPECT_TRUE(Logged("Could not remove:" + help));
+  EXPECT_TRUE(Logged("Rewrote uninstall record, naming what is left:" + recordPath));
+  std::vector<std::string> expected;
+  for (int i = 0; i < 4; ++i) expected.push_back(Record[i].ToUtf8());
+  for (const UnicodeString& line :
+       {"RESOURCEINI=" + ini, "RESOURCE=" + help, "RESOURCE=" + Dest + "\\uninstall.exe",
+        UnicodeString("FILE=kelvory.dat"), UnicodeString("REGKEYHOME=meonly;Software\\Kelvory"),
+        "DIRECTORY=" + Dest})
+    expected.push_back(line.ToUtf8());
+  EXPECT_EQ(DecodeRecordFile(*HostPathOf(recordPath), RecordKey), expected);
+  // The rest is gone; the uninstaller stays with its record.
+  EXPECT_FALSE(FileExists(Dest + "\\kelvory.exe"));
+  EXPECT_FALSE(FileExists(Dest + "\\kelvory.dat"));
+  EXPECT_TRUE(FileExists(Dest + "\\uninstall.exe"));
+  EXPECT_EQ(CountLogged("Removed shortcut:"), 3);
+  EXPECT_EQ(Hive(HKEY_CURRENT_USER), hive);
+
+  fs::remove_all(*HostPathOf(ini));
+  WriteHostText(*HostPathOf(ini), "[Kelvory]");
+  fs::remove_all(*HostPathOf(help));
+  WriteHostFile(*HostPathOf(help), helpBytes);
+  Log.clear();
+
+  EXPECT_EQ(LoadAndUninstall(), TUninstaller::Done);
+
+  EXPECT_TRUE(Left.empty());
+  EXPECT_EQ(Tree(), before);
+  EXPECT_EQ(Hive(HKEY_CURRENT_USER), hive);
+  EXPECT_TRUE(Logged("Removed file:" + ini));
+  EXPECT_TRUE(Logged("Removed file:" + help));
+  EXPECT_TRUE(Logged("Removed file:" + recordPath));
+  EXPECT_TRUE(Logged("Removed file:" + Dest + "\\uninstall.exe"));
+  EXPECT_EQ(Log.back(), "Removed folder:" + Dest);
 }
 
 TEST_F(UninstallerTest, SkipsEveryLineNamingSomethingOutsideTheInstallFolders) {
@@ -359,10 +523,21 @@ TEST_F(UninstallerTest, SkipsEveryLineNamingSomethingOutsideTheInstallFolders) {
   registry.CloseKey();
   EXPECT_EQ(CountLogged("Skipped, outside the install folders:"), static_cast<int>(tampered.size()));
   EXPECT_TRUE(Logged("Skipped, outside the install folders:RESOURCE=C:\\Windows\\win.ini"));
-  // What the record rightly names is still removed.
+  // The skipped lines are what is reported as left, as the record has them: their paths are nothing of
+  // the product's to remove.
+  std::multiset<std::string> left;
+  std::multiset<std::string> skipped;
+  for (const UnicodeString& line : Left) left.insert(line.ToUtf8());
+  for (const UnicodeString& line : tampered) skipped.insert(line.ToUtf8());
+  EXPECT_EQ(left, skipped);
+  // What the record rightly names is still removed, and since no later run could remove more, so are the
+  // record and the uninstaller.
   EXPECT_FALSE(FileExists(Dest + "\\kelvory.exe"));
   EXPECT_FALSE(registry.KeyExists("Software\\Kelvory"));
+  EXPECT_FALSE(FileExists(Dest + "\\uninstall.dat"));
+  EXPECT_FALSE(FileExists(Dest + "\\uninstall.exe"));
   EXPECT_TRUE(DirectoryExists(Dest + "\\data"));
+  EXPECT_TRUE(Logged("Kept folder, not empty:" + Dest));
 }
 
 // The installer's own item processor writes the installation here, item by item as the install run hands

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/MachineTest.h"
 #include "winapi/Environment.h"
 #include "winapi/MachineFolders.h"
+#include "winapi/WinError.h"
 
 namespace fs = std::filesystem;
 
@@ -142,6 +144,85 @@ TEST_F(DriveMap, AnElevatedProcessKeepsTheCallersUserName) {
   EXPECT_EQ(MachineUserName(), UnicodeString("root"));
   SetHost("PKEXEC_UID", "not a number");
   EXPECT_NE(MachineUserName(), UnicodeString(""));
+}
+
+// Where a file function acts for a path: the folder holding what it names, links on the way followed, and
+// the name there as the disk has it. Two spellings reach the same file exactly when their entries match.
+TEST_F(DriveMap, EntriesNameWhereTheFileFunctionsAct) {
+  const fs::path apps = root_ / "drive_c" / "Apps";
+  fs::create_directories(apps / "Kelvory");
+  fs::create_directories(apps / "KELVORY");
+  for (const char* folder : {"Kelvory", "KELVORY"}) std::ofstream(apps / folder / "keep.txt") << folder;
+  fs::create_directory_symlink("Kelvory", apps / "Alias");
+  fs::create_directory_symlink("../KELVORY", apps / "Kelvory" / "out");
+  fs::create_directory_symlink("Loop", apps / "Loop");
+  ASSERT_TRUE(HostPathOf(u"C:\\").has_value());
+  const fs::path c = fs::canonical(root_ / "drive_c");
+
+  struct Case {
+    UnicodeString windows;
+    std::string folder;  // below drive_c
+    std::string name;
+  };
+  const std::vector<Case> cases = {
+      {"C:\\Apps\\Kelvory\\keep.txt", "Apps/Kelvory", "keep.txt"},
+      {"c:/APPS/KELVORY/KEEP.TXT", "Apps/KELVORY", "keep.txt"},
+      // No folder has this spelling; the resolution picks one of the two, and so do the file functions.
+      {"C:\\Apps\\kelvory\\keep.txt", "Apps/KELVORY", "keep.txt"},
+      {"C:\\Apps\\Kelvory\\sub\\..\\keep.txt", "Apps/Kelvory", "keep.txt"},
+      {"C:\\Apps\\Alias\\keep.txt", "Apps/Kelvory", "keep.txt"},
+      {ZForm(apps / "Kelvory" / "keep.txt"), "Apps/Kelvory", "keep.txt"},
+      // A link is an entry itself: the file functions remove the link, not where it leads.
+      {"C:\\Apps\\Kelvory\\out", "Apps/Kelvory", "out"},
+      {"C:\\Apps\\Kelvory\\out\\keep.txt", "Apps/KELVORY", "keep.txt"},
+      {"C:\\Apps\\Missing\\Deeper\\new.txt", "Apps/Missing/Deeper", "new.txt"},
+      {"C:\\Apps\\Alias\\Missing\\new.txt", "Apps/Kelvory/Missing", "new.txt"},
+      {"C:\\apps", "", "Apps"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.windows.ToUtf8());
+    HostEntry entry;
+    ASSERT_EQ(LocateWindowsEntry(k.windows.View(), &entry), ERROR_SUCCESS);
+    EXPECT_EQ(entry.folder, (k.folder.empty() ? c : c / k.folder).string());
+    EXPECT_EQ(entry.name, k.name);
+  }
+
+  struct FolderCase {
+    const char* windows;
+    std::string folder;  // below drive_c
+  };
+  const std::vector<FolderCase> folders = {
+      {"C:\\", ""},
+      {"C:\\Apps\\Kelvory\\", "Apps/Kelvory"},
+      {"C:\\Apps\\alias", "Apps/Kelvory"},
+      {"C:\\Apps\\kelvory", "Apps/KELVORY"},
+      {"C:\\Apps\\Kelvory\\out", "Apps/KELVORY"},
+      {"C:\\Apps\\Missing", "Apps/Missing"},
+  };
+  for (const FolderCase& k : folders) {
+    SCOPED_TRACE(k.windows);
+    std::string folder;
+    ASSERT_EQ(LocateWindowsFolder(UnicodeString(k.windows).View(), &folder), ERROR_SUCCESS);
+    EXPECT_EQ(folder, (k.folder.empty() ? c : c / k.folder).string());
+  }
+
+  struct ErrorCase {
+    const char* windows;
+    DWORD error;
+  };
+  const std::vector<ErrorCase> errors = {
+      {"C:\\", ERROR_INVALID_NAME},  // a drive's root is no entry of a folder
+      {"Z:\\", ERROR_INVALID_NAME},          {"C:\\Apps\\a|b", ERROR_INVALID_NAME},
+      {"C:\\Apps\\NUL", ERROR_INVALID_NAME}, {"\\\\server\\share\\x", ERROR_PATH_NOT_FOUND},
+      {"Q:\\x", ERROR_PATH_NOT_FOUND},       {"C:\\Apps\\Loop\\x", ERROR_PATH_NOT_FOUND},
+  };
+  for (const ErrorCase& k : errors) {
+    SCOPED_TRACE(k.windows);
+    HostEntry entry;
+    EXPECT_EQ(LocateWindowsEntry(UnicodeString(k.windows).View(), &entry), k.error);
+  }
+  std::string folder;
+  EXPECT_EQ(LocateWindowsFolder(u"C:\\Apps\\Loop", &folder), ERROR_PATH_NOT_FOUND);
 }
 
 }  // namespace
