@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/HostProcess.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -15,15 +16,8 @@ namespace {
 class NoDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kv-no-display-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    temp_ = pattern;
     fs::create_directories(temp_ / "machine");
     fs::create_directories(temp_ / "home");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(temp_, ec);
   }
   std::vector<std::string> Environment(const char* platform) const {
     std::vector<std::string> env = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + (temp_ / "home").string(),
@@ -35,7 +29,8 @@ class NoDisplay : public ::testing::Test {
     return env;
   }
 
-  fs::path temp_;
+  TempFolder folder_;
+  const fs::path temp_ = folder_.Host();
 };
 
 }  // namespace

@@ -15,22 +15,15 @@
 #include <string>
 #include <thread>
 
+#include "support/TempFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 class HostFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kv-hostfile-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    UseNamedTemporaries(false);
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
+  void TearDown() override { UseNamedTemporaries(false); }
 
   // Every name in the folder but the target's.
   std::vector<std::string> Others() const {
@@ -111,7 +104,8 @@ class HostFile : public ::testing::Test {
     waitpid(child, &status, 0);
   }
 
-  fs::path folder_;
+  TempFolder temp_;
+  const fs::path folder_ = temp_.Host();
 };
 
 TEST_F(HostFile, WritesReplaceWholeAndLeaveNothingBeside) {
