@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "fmx/TCommonCustomForm.h"
@@ -16,6 +15,8 @@
 #include "fmx/private/TProgramIcon.h"
 #include "fmx/private/TWindowFrame.h"
 #include "system/UnicodeString.h"
+#include "winapi/ProcessEnv.h"
+#include "winapi/StringApi.h"
 
 QFont DefaultUiFont() {
   // The pages are laid out for the target platform's UI font at 12 pixels; of the free families,
@@ -77,11 +78,12 @@ void StartQtApplication(int& argc, char** argv) {
 
 void EnsureQtApplication() {
   if (!QApplication::instance()) {
-    // A program that did not start the framework with its arguments: its name alone, from the system.
+    // A program that did not start the framework with its arguments: its file name alone, from the system.
     static std::string self = [] {
-      std::error_code ec;
-      std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-      return ec ? std::string("kelvory") : exe.string();
+      std::u16string path(32768, u'\0');  // the longest path Windows allows
+      path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+      const std::u16string name = path.substr(path.find_last_of(u'\\') + 1);
+      return name.empty() ? std::string("kelvory") : Utf16ToUtf8(name);
     }();
     static int argc = 1;
     static char* argv[] = {self.data(), nullptr};

@@ -9,10 +9,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeView>
-#include <system_error>
 
 #include "fmx/private/FmxPrivate.h"
 #include "winapi/DriveMap.h"
+#include "winapi/FileApi.h"
 
 namespace fs = std::filesystem;
 
@@ -25,8 +25,8 @@ QString HostText(const fs::path& path) {
 }
 
 bool IsFolder(const fs::path& path) {
-  std::error_code ec;
-  return fs::is_directory(path, ec);
+  const DWORD attributes = GetFileAttributesW(WindowsPathOf(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 // The host folder of a Windows path, or of the nearest folder above it that exists.
