@@ -46,9 +46,13 @@ class HostFile : public ::testing::Test {
     return content.size() == 256 * 1024 && content.find_first_not_of(content[0]) == std::string::npos;
   }
 
-  // Writers killed at random moments in the middle of their writes; returns the kills done.
+  // Writers killed at random moments in the middle of their writes; returns the kills done. The file has a
+  // first generation before them, so each kill is checked against a file that must still be whole, however
+  // slow the machine is and whether or not any writer got to finish.
   int KillWriters(int kills) {
     const std::string target = (folder_ / "state.bin").string();
+    const std::string first = Generation(0);
+    EXPECT_EQ(WriteHostFile(target, [&](int fd) { return WriteAll(fd, first.data(), first.size()); }), 0);
     std::mt19937 random(12345);
     for (int k = 0; k < kills; ++k) {
       const pid_t child = fork();
@@ -70,9 +74,7 @@ class HostFile : public ::testing::Test {
       int status = 0;
       waitpid(child, &status, 0);
       const std::string content = Read(target);
-      if (fs::exists(target)) {
-        EXPECT_TRUE(Whole(content)) << "after kill " << k << ": " << content.size();
-      }
+      EXPECT_TRUE(Whole(content)) << "after kill " << k << ": " << content.size();
     }
     return kills;
   }
