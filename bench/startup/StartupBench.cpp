@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "support/PrivateSession.h"
 #include "support/XvfbServer.h"
 
 namespace fs = std::filesystem;
@@ -142,26 +143,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   const fs::path temp = pattern;
-  for (const char* dir : {"machine", "home", "xdg-data", "xdg-config", "xdg-cache", "runtime"})
-    fs::create_directories(temp / dir);
-  fs::permissions(temp / "runtime", fs::perms::owner_all);
+  fs::create_directories(temp / "machine");
+  MakeSessionFolders(temp);
   int code = 0;
   try {
     XvfbServer xvfb;
     xvfb.Start((temp / "xvfb.log").string());
-    const std::vector<std::string> env = {
-        "PATH=/usr/local/bin:/usr/bin:/bin",
-        "HOME=" + (temp / "home").string(),
-        "XDG_DATA_HOME=" + (temp / "xdg-data").string(),
-        "XDG_CONFIG_HOME=" + (temp / "xdg-config").string(),
-        "XDG_CACHE_HOME=" + (temp / "xdg-cache").string(),
-        "XDG_RUNTIME_DIR=" + (temp / "runtime").string(),
-        "DISPLAY=" + xvfb.Display(),
-        "QT_QPA_PLATFORM=xcb",
-        "QT_XCB_GL_INTEGRATION=none",
-        "LANG=C.UTF-8",
-        "SETUP_ROOT=" + (temp / "machine").string(),
-    };
+    const std::vector<std::string> env = SessionEnvironment(temp, xvfb.Display(), temp / "machine");
     Display* display = XOpenDisplay(xvfb.Display().c_str());
     if (display == nullptr) throw std::runtime_error("cannot open the display " + xvfb.Display());
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);

@@ -17,6 +17,7 @@
 
 #include "support/HostFiles.h"
 #include "support/MachineFiles.h"
+#include "support/PrivateSession.h"
 
 namespace fs = std::filesystem;
 
@@ -40,9 +41,8 @@ void WizardE2e::SetUp() {
   prctl(PR_SET_CHILD_SUBREAPER, 1);
   temp_ = folder_.Host();
   root_ = temp_ / "machine";
-  for (const char* dir : {"machine", "home", "xdg-data", "xdg-config", "xdg-cache", "runtime"})
-    fs::create_directories(temp_ / dir);
-  fs::permissions(temp_ / "runtime", fs::perms::owner_all);
+  fs::create_directories(root_);
+  MakeSessionFolders(temp_);
   xvfb_ = std::make_unique<XvfbServer>();
   xvfb_->Start((temp_ / "xvfb.log").string());
   x_ = std::make_unique<XDriver>(xvfb_->Display());
@@ -102,23 +102,7 @@ void WizardE2e::EndStrayProcesses() {
 }
 
 std::vector<std::string> WizardE2e::SetupEnvironment() const {
-  std::vector<std::string> env = {
-      "PATH=/usr/local/bin:/usr/bin:/bin",
-      "HOME=" + (temp_ / "home").string(),
-      "XDG_DATA_HOME=" + (temp_ / "xdg-data").string(),
-      "XDG_CONFIG_HOME=" + (temp_ / "xdg-config").string(),
-      "XDG_CACHE_HOME=" + (temp_ / "xdg-cache").string(),
-      "XDG_RUNTIME_DIR=" + (temp_ / "runtime").string(),
-      "DISPLAY=" + xvfb_->Display(),
-      "QT_QPA_PLATFORM=xcb",
-      "QT_XCB_GL_INTEGRATION=none",
-      "LANG=C.UTF-8",
-      "SETUP_ROOT=" + root_.string(),
-  };
-  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
-  }
-  return env;
+  return SessionEnvironment(temp_, xvfb_->Display(), root_);
 }
 
 void WizardE2e::StartSetup(const std::vector<std::string>& args) {
@@ -218,7 +202,7 @@ std::vector<std::string> WizardE2e::FilesOnDriveC() const {
 
 std::vector<std::string> WizardE2e::ProductFilesOutsideMachine() const {
   std::vector<std::string> files;
-  for (const char* dir : {"home", "xdg-data", "xdg-config", "xdg-cache", "runtime"}) {
+  for (const char* dir : kSessionFolders) {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(temp_ / dir, ec); !ec && it != fs::end(it);
          it.increment(ec)) {
