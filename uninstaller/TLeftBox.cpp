@@ -63,15 +63,10 @@ int TLeftBox::Show(const UnicodeString& Title, const UnicodeString& Text,
   ok->SetModalResult(mrOk);
   ok->SetBounds((kWidth - kButtonWidth) / 2, kButtonTop, kButtonWidth, 22);
   ok->SetText("&Ok");
+  // First in tab order, so the box opens with the focus on it and Return closes it, as in the other boxes.
   ok->SetTabOrder(0);
   ok->SetTabStop(true);
 
-  // The first activation puts the focus on the button, so Return closes the box as in the other boxes.
-  form->OnActivate = [this, ok](TObject*) {
-    if (pActivated) return;
-    ok->SetFocus();
-    pActivated = true;
-  };
   const TModalResult result = form->ShowModal();
   delete form;
   return result == mrOk ? 1 : 0;

@@ -17,7 +17,4 @@ class TLeftBox {
 
   // Shows the box modally and frees it: 1 when closed with "&Ok", 0 otherwise.
   int Show(const UnicodeString& Title, const UnicodeString& Text, const std::vector<UnicodeString>& Left);
-
- private:
-  bool pActivated = false;
 };

@@ -83,6 +83,7 @@ TEST_F(LeftBoxTest, ShowsTheTextAndTheWholeListAboveItsButton) {
     auto* area = static_cast<QAbstractScrollArea*>(WidgetOf(list));
     EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << "the list does not fit";
     EXPECT_GT(area->horizontalScrollBar()->maximum(), 0) << "the long path is cut off";
+    EXPECT_TRUE(ok->IsFocused()) << "Return would not close the box";
     ok->Click();
     return true;
   }});
