@@ -181,8 +181,8 @@ OtherUser::OtherUser() {
 
 OtherUser::~OtherUser() {
   close(socket_);
-  // Requests wait for their reply, so the user is idle now; a fork of the test that still holds a copy of
-  // the socket must not keep it, and this destructor, waiting.
+  // Requests wait for their reply, so the user is idle and may be killed. Closing alone would leave it, and
+  // this destructor, waiting while a fork of the test still held a copy of the socket.
   kill(pid_, SIGKILL);
   while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
   }

@@ -1,7 +1,9 @@
 #include "support/OtherUser.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -9,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/TempFolder.h"
 
@@ -36,7 +39,14 @@ TEST(OtherUser, OwnsTheTreeAndChangesItWithNoneOfRootsRights) {
   const fs::path top = folder.Host();
   fs::create_directory(top / "given");
   fs::create_symlink(rootsOwn.Host(), top / "given" / "outside");
+  // Root started by a login carries its group among its supplementary groups too, which this program may
+  // have started without; the user must shed them.
+  std::vector<gid_t> groups(static_cast<size_t>(getgroups(0, nullptr)));
+  ASSERT_EQ(getgroups(static_cast<int>(groups.size()), groups.data()), static_cast<int>(groups.size()));
+  const gid_t rootGroup = 0;
+  ASSERT_EQ(setgroups(1, &rootGroup), 0);
   OtherUser user;
+  ASSERT_EQ(setgroups(groups.size(), groups.data()), 0);
   user.Own(top);
   for (const fs::path& path : {top, top / "given", top / "given" / "outside"}) {
     SCOPED_TRACE(path);
