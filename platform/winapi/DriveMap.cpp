@@ -1,12 +1,14 @@
 #include "winapi/DriveMap.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -267,10 +269,10 @@ bool IsFolder(const std::string& host) {
   return ::stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The name in folder that equals `name` without regard to case (the smallest, should the host hold
+// The name in the listing that equals `name` without regard to case (the smallest, should the host hold
 // several); empty when there is none.
-std::string FindCaseVariant(const std::string& folder, const std::string& name) {
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "/" : folder.c_str()), ::closedir);
+std::string BestCaseVariant(DIR* listing, const std::string& name) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(listing, ::closedir);
   if (!dir) return std::string();
   const std::u16string wanted = Fold(Utf8ToUtf16(name));
   std::string best;
@@ -282,6 +284,19 @@ std::string FindCaseVariant(const std::string& folder, const std::string& name) 
     if (best.empty() || entryName < best) best = std::string(entryName);
   }
   return best;
+}
+
+std::string FindCaseVariant(const std::string& folder, const std::string& name) {
+  return BestCaseVariant(::opendir(folder.empty() ? "/" : folder.c_str()), name);
+}
+
+// The same in a held folder, listed through its descriptor.
+std::string FindCaseVariantAt(int folder, const std::string& name) {
+  const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return std::string();
+  DIR* dir = ::fdopendir(listing);
+  if (dir == nullptr) ::close(listing);
+  return BestCaseVariant(dir, name);
 }
 
 // The slow path: host does not exist in exact case. The longest prefix that exists as written is found
@@ -346,8 +361,89 @@ std::optional<fs::path> MapWindowsPath(std::u16string_view windowsPath, const fs
 
 namespace {
 
+// Folders held open without sharing their deletion (HoldWindowsFolder).
+struct HeldFolder {
+  std::uint64_t token = 0;
+  std::u16string key;        // the folder's normalised host path, folded as names compare
+  std::size_t elements = 0;  // its elements after the drive
+  std::string host;
+  std::string folderPath;
+  UniqueFd folder;
+};
+
+struct HeldFolders {
+  std::mutex mutex;
+  std::vector<HeldFolder> folders;
+  std::uint64_t next = 1;
+  std::atomic<bool> any{false};
+};
+
+HeldFolders& Held() {
+  static HeldFolders held;
+  return held;
+}
+
+// The held folder that a parsed path lies in (or is); *elements tells how many of the path's elements
+// it covers. Empty when none.
+UniqueFd HeldFolderOf(const Parsed& parsed, std::string* host, std::string* folderPath,
+                      std::size_t* elements) {
+  HeldFolders& held = Held();
+  if (!held.any.load(std::memory_order_acquire)) return UniqueFd();
+  const std::u16string key = Fold(Utf8ToUtf16(parsed.host));
+  std::lock_guard<std::mutex> lock(held.mutex);
+  const HeldFolder* best = nullptr;
+  for (const HeldFolder& folder : held.folders) {
+    if (key.size() < folder.key.size() || key.compare(0, folder.key.size(), folder.key) != 0) continue;
+    if (key.size() > folder.key.size() && key[folder.key.size()] != u'/') continue;
+    if (best == nullptr || folder.elements > best->elements) best = &folder;
+  }
+  if (best == nullptr) return UniqueFd();
+  *host = best->host;
+  *folderPath = best->folderPath;
+  *elements = best->elements;
+  return best->folder.Duplicate();
+}
+
+// The walk by descriptor that a process with root's rights resolves with (HostWalk.h): from the host
+// root through the drive's folder, or from a held folder the path lies in, each element after the drive
+// looked up as a Windows name.
+DWORD ResolveGuarded(const Parsed& parsed, LastElement last, ResolvedPath* resolved) {
+  std::vector<WalkStep> steps;
+  std::string host;
+  std::string startPath = "/";
+  std::size_t first = 0;
+  UniqueFd start = HeldFolderOf(parsed, &host, &startPath, &first);
+  if (!start) {
+    const std::size_t baseEnd = parsed.starts.empty() ? parsed.host.size() : parsed.starts.front();
+    std::size_t i = 0;
+    while (i < baseEnd) {
+      std::size_t end = parsed.host.find('/', i);
+      if (end == std::string::npos || end > baseEnd) end = baseEnd;
+      if (end > i) steps.push_back({parsed.host.substr(i, end - i), false});
+      i = end + 1;
+    }
+  }
+  for (std::size_t k = first; k < parsed.starts.size(); ++k) {
+    const std::size_t begin = parsed.starts[k];
+    const std::size_t end = k + 1 < parsed.starts.size() ? parsed.starts[k + 1] - 1 : parsed.host.size();
+    steps.push_back({parsed.host.substr(begin, end - begin), true});
+  }
+  const std::string walkedFrom = startPath;
+  HostWalkResult walked;
+  const int error =
+      WalkHost(std::move(start), startPath, steps, last == LastElement::Followed, FindCaseVariantAt, &walked);
+  if (error != 0) return Win32ErrorFromErrno(error);
+  resolved->host = host.empty() ? std::move(walked.path) : host + walked.path.substr(walkedFrom.size());
+  resolved->parentExists = walked.parentExists;
+  resolved->guarded = true;
+  resolved->folder = std::move(walked.folder);
+  resolved->name = std::move(walked.name);
+  resolved->folderPath = std::move(walked.folderPath);
+  return ERROR_SUCCESS;
+}
+
 // ResolveWindowsPath, also telling how many elements follow the drive.
-DWORD Resolve(std::u16string_view windowsPath, ResolvedPath* resolved, bool wildcards,
+DWORD Resolve(std::u16string_view windowsPath, ResolvedPath* resolved, bool wildcards, LastElement last,
               std::size_t* elements) {
   const std::string driveC = CachedDriveC();
   Parsed parsed = Parse(windowsPath, driveC, wildcards);
@@ -361,6 +457,7 @@ DWORD Resolve(std::u16string_view windowsPath, ResolvedPath* resolved, bool wild
   struct stat info {};
   const bool pattern = wildcards && !parsed.starts.empty() &&
                        parsed.host.find_first_of("*?", parsed.starts.back()) != std::string::npos;
+  if (!pattern && WalksGuarded()) return ResolveGuarded(parsed, last, resolved);
   if (!pattern && Exists(parsed.host, &info)) {
     resolved->host = std::move(parsed.host);
     resolved->parentExists = true;
@@ -379,18 +476,39 @@ DWORD FollowLinks(const std::string& host, std::string* followed) {
   return ERROR_SUCCESS;
 }
 
+std::string JoinHost(const std::string& folder, const std::string& name) {
+  if (name == ".") return folder;
+  return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
 }  // namespace
 
-DWORD ResolveWindowsPath(std::u16string_view windowsPath, ResolvedPath* resolved, bool wildcards) {
+int ResolvedPath::Dir() const {
+  if (!guarded) return AT_FDCWD;
+  return folder ? folder.Get() : -1;
+}
+
+const char* ResolvedPath::Name() const {
+  return guarded ? name.c_str() : host.c_str();
+}
+
+DWORD ResolveWindowsPath(std::u16string_view windowsPath, ResolvedPath* resolved, bool wildcards,
+                         LastElement last) {
+  ResolvedPath ignored;
   std::size_t elements = 0;
-  return Resolve(windowsPath, resolved, wildcards, &elements);
+  return Resolve(windowsPath, resolved != nullptr ? resolved : &ignored, wildcards, last, &elements);
 }
 
 DWORD LocateWindowsEntry(std::u16string_view windowsPath, HostEntry* entry) {
   ResolvedPath resolved;
   std::size_t elements = 0;
-  if (const DWORD error = Resolve(windowsPath, &resolved, false, &elements)) return error;
+  if (const DWORD error = Resolve(windowsPath, &resolved, false, LastElement::Entry, &elements)) return error;
   if (elements == 0) return ERROR_INVALID_NAME;
+  if (resolved.guarded) {
+    entry->folder = resolved.folderPath;
+    entry->name = resolved.name;
+    return ERROR_SUCCESS;
+  }
   const fs::path host(resolved.host);
   if (const DWORD error = FollowLinks(host.parent_path().string(), &entry->folder)) return error;
   entry->name = host.filename().string();
@@ -399,8 +517,53 @@ DWORD LocateWindowsEntry(std::u16string_view windowsPath, HostEntry* entry) {
 
 DWORD LocateWindowsFolder(std::u16string_view windowsPath, std::string* folder) {
   ResolvedPath resolved;
-  if (const DWORD error = ResolveWindowsPath(windowsPath, &resolved)) return error;
+  if (const DWORD error = ResolveWindowsPath(windowsPath, &resolved, false, LastElement::Followed))
+    return error;
+  if (resolved.guarded) {
+    *folder = JoinHost(resolved.folderPath, resolved.name);
+    return ERROR_SUCCESS;
+  }
   return FollowLinks(resolved.host, folder);
+}
+
+std::uint64_t HoldWindowsFolder(std::u16string_view windowsPath, const ResolvedPath& resolved) {
+  const Parsed parsed = Parse(windowsPath, CachedDriveC(), false);
+  if (parsed.error != ERROR_SUCCESS || !resolved.folder) return 0;
+  HeldFolder held;
+  held.key = Fold(Utf8ToUtf16(parsed.host));
+  held.elements = parsed.starts.size();
+  held.host = resolved.host;
+  held.folderPath = JoinHost(resolved.folderPath, resolved.name);
+  held.folder.Reset(
+      ::openat(resolved.folder.Get(), resolved.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!held.folder) return 0;
+  HeldFolders& folders = Held();
+  std::lock_guard<std::mutex> lock(folders.mutex);
+  held.token = folders.next++;
+  const std::uint64_t token = held.token;
+  folders.folders.push_back(std::move(held));
+  folders.any.store(true, std::memory_order_release);
+  return token;
+}
+
+void ReleaseWindowsFolder(std::uint64_t token) {
+  HeldFolders& folders = Held();
+  std::lock_guard<std::mutex> lock(folders.mutex);
+  std::erase_if(folders.folders, [token](const HeldFolder& held) { return held.token == token; });
+  folders.any.store(!folders.folders.empty(), std::memory_order_release);
+}
+
+bool IsHeldWindowsFolder(std::u16string_view windowsPath) {
+  HeldFolders& folders = Held();
+  if (!folders.any.load(std::memory_order_acquire)) return false;
+  const Parsed parsed = Parse(windowsPath, CachedDriveC(), false);
+  if (parsed.error != ERROR_SUCCESS) return false;
+  const std::u16string key = Fold(Utf8ToUtf16(parsed.host));
+  std::lock_guard<std::mutex> lock(folders.mutex);
+  for (const HeldFolder& held : folders.folders) {
+    if (held.key == key) return true;
+  }
+  return false;
 }
 
 std::optional<fs::path> HostPathOf(std::u16string_view windowsPath) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "winapi/HostWalk.h"
 #include "winapi/WinTypes.h"
 
 // The emulated machine's drives and Win32's file names. C: is $SETUP_ROOT/drive_c, Z: is the host root,
@@ -31,23 +33,53 @@ struct ResolvedPath {
   // Every element but the last exists as a folder: a missing last element is ERROR_FILE_NOT_FOUND, a
   // missing folder on the way ERROR_PATH_NOT_FOUND.
   bool parentExists = false;
+  // With root's rights the path is walked by descriptor (HostWalk.h): `folder` holds the folder that
+  // holds the entry (empty when parentExists is false), `name` is the entry's name in it ("." for the
+  // host root or a held folder itself) and `folderPath` that folder's host path with links expanded.
+  bool guarded = false;
+  UniqueFd folder;
+  std::string name;
+  std::string folderPath;
+
+  // Where a file function acts on the entry, for the *at calls: the held folder and the name in it; for
+  // a process without root's rights the current folder (AT_FDCWD) and the whole host path. A guarded path
+  // whose folder is missing gives -1, so that no call can act on it by name.
+  int Dir() const;
+  const char* Name() const;
 };
+
+// Whether ResolveWindowsPath follows a link in the last element (a file that is opened) or stops at it
+// (an entry that is created, removed, renamed or asked about). Links on the way are always followed.
+enum class LastElement { Entry, Followed };
 
 // The host path of a Windows path, resolved as above. ERROR_SUCCESS, ERROR_INVALID_NAME,
 // ERROR_FILENAME_EXCED_RANGE, or ERROR_PATH_NOT_FOUND for an empty path, a share or a drive that is not
-// mapped. A path that exists in exact case costs one stat. With wildcards, '*' and '?' are allowed in the
+// mapped; with root's rights ERROR_ACCESS_DENIED for a link on the way (or followed last) that root does
+// not own. A path that exists in exact case costs one stat. With wildcards, '*' and '?' are allowed in the
 // last element (a listing's pattern), which is then not looked up. The first use of a setup root lays out
 // the machine's standard folders.
-DWORD ResolveWindowsPath(std::u16string_view windowsPath, ResolvedPath* resolved, bool wildcards = false);
+DWORD ResolveWindowsPath(std::u16string_view windowsPath, ResolvedPath* resolved, bool wildcards = false,
+                         LastElement last = LastElement::Entry);
+
+// A folder this process holds open without sharing its deletion (CreateFileW without FILE_SHARE_DELETE).
+// On Windows nobody can move such a folder, so every path through it reaches it. Here the user who owns
+// the tree still can; with root's rights, paths through a held folder therefore go on from the held
+// descriptor, wherever that folder has been moved and whatever now has its name. `resolved` is the
+// folder's guarded resolution. Returns a token for ReleaseWindowsFolder.
+std::uint64_t HoldWindowsFolder(std::u16string_view windowsPath, const ResolvedPath& resolved);
+void ReleaseWindowsFolder(std::uint64_t token);
+// Whether the path names a folder held as above (which, as on Windows, cannot be removed or renamed).
+bool IsHeldWindowsFolder(std::u16string_view windowsPath);
 
 // ResolveWindowsPath's host path, or nullopt when it fails.
 std::optional<std::filesystem::path> HostPathOf(std::u16string_view windowsPath);
 
 // Where on disk a file function given a Windows path acts: the folder that holds what the path names,
-// with every link on the way to it followed, and the name in that folder as the resolution gives it (a
-// link there is what DeleteFileW and RemoveDirectoryW act on, never its target). Two paths reach the
-// same file exactly when their entries are equal. Folders on the way that do not exist are kept as
-// resolved. ResolveWindowsPath's errors; ERROR_INVALID_NAME for a drive's root, which is no entry.
+// with every link on the way to it followed (with root's rights, as ResolveWindowsPath follows them), and the
+// name in that folder as the resolution gives it (a link there is what DeleteFileW and RemoveDirectoryW act
+// on, never its target). Two paths reach the same file exactly when their entries are equal. Folders on the
+// way that do not exist are kept as resolved. ResolveWindowsPath's errors; ERROR_INVALID_NAME for a drive's
+// root, which is no entry.
 struct HostEntry {
   std::string folder;
   std::string name;

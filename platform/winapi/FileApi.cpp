@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,21 +18,24 @@ namespace {
 
 class File final : public HandleObject {
  public:
-  File(int fd, std::string host) : fd_(fd), host_(std::move(host)) {}
-  explicit File(const PendingFile& pending) : fd_(pending.fd), host_(pending.target), pending_(pending) {
-    replacing_ = true;
-  }
+  // An open file or folder; `folder` and `name` are where it lies, for a removal on close (the folder
+  // is empty and the name a whole path for a process without root's rights).
+  File(int fd, UniqueFd folder, std::string name)
+      : fd_(fd), folder_(std::move(folder)), name_(std::move(name)) {}
+  explicit File(PendingFile pending) : fd_(pending.fd), pending_(std::move(pending)), replacing_(true) {}
   ~File() override {
     if (fd_ >= 0) Close();
   }
 
   int Fd() const { return fd_; }
   void DeleteOnClose(bool remove) { deleteOnClose_ = remove; }
+  void Hold(std::uint64_t token) { held_ = token; }
 
   BOOL Close() override {
     const int fd = fd_;
     fd_ = -1;
     if (fd < 0) return TRUE;
+    if (held_ != 0) ReleaseWindowsFolder(held_);
     if (replacing_) {
       if (deleteOnClose_) {
         AbandonHostFile(&pending_);
@@ -41,29 +45,48 @@ class File final : public HandleObject {
       return error == 0 ? TRUE : FailWithErrno(error);
     }
     const int error = ::close(fd) == 0 ? 0 : errno;
-    if (deleteOnClose_) ::unlink(host_.c_str());
+    if (deleteOnClose_) ::unlinkat(folder_ ? folder_.Get() : AT_FDCWD, name_.c_str(), 0);
     return error == 0 ? TRUE : FailWithErrno(error);
   }
 
  private:
   int fd_;
-  std::string host_;
+  UniqueFd folder_;
+  std::string name_;
   PendingFile pending_;
   bool replacing_ = false;
   bool deleteOnClose_ = false;
+  std::uint64_t held_ = 0;
 };
 
 // ENOENT on the way to a file means a folder is missing when the resolution found the parent missing.
+// With root's rights a link met where the walk found none was put there since: it is refused as any
+// link of another user is.
 DWORD ErrorOf(int error, const ResolvedPath& resolved) {
   if (error == ENOENT && !resolved.parentExists) return ERROR_PATH_NOT_FOUND;
+  if (error == ELOOP && resolved.guarded) return ERROR_ACCESS_DENIED;
   return Win32ErrorFromErrno(error);
 }
 
-bool Resolve(LPCWSTR path, ResolvedPath* resolved) {
+// Resolves a path for a file function; a folder on the way that is missing fails it before it acts.
+bool Resolve(LPCWSTR path, ResolvedPath* resolved, LastElement last = LastElement::Entry) {
   if (path == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
-  const DWORD error = ResolveWindowsPath(path, resolved);
+  const DWORD error = ResolveWindowsPath(path, resolved, false, last);
   if (error != ERROR_SUCCESS) return FailWith(error);
+  if (!resolved->parentExists) return FailWith(ERROR_PATH_NOT_FOUND);
   return true;
+}
+
+// What the entry itself is, a link not followed; with followed, what a process without root's rights
+// reaches through a link there (the guarded resolution has followed it already, or stopped at it).
+bool StatEntry(const ResolvedPath& resolved, struct stat* info, bool followed) {
+  const int flags = resolved.guarded || !followed ? AT_SYMLINK_NOFOLLOW : 0;
+  return ::fstatat(resolved.Dir(), resolved.Name(), info, flags) == 0;
+}
+
+// Where the entry is, for a File that may remove it when closed.
+UniqueFd FolderOf(const ResolvedPath& resolved) {
+  return resolved.guarded ? resolved.folder.Duplicate() : UniqueFd();
 }
 
 std::uint64_t FileTimeOf(const timespec& t) {
@@ -91,46 +114,50 @@ std::shared_ptr<File> FileOf(HANDLE handle) {
 
 }  // namespace
 
-HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_ATTRIBUTES,
+HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, LPSECURITY_ATTRIBUTES,
                    DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE hTemplateFile) {
   if (hTemplateFile != nullptr) throw NotBuiltError("CreateFileW: a template file is not built");
+  // A replaced file takes the place of whatever has its name; every other disposition opens what the
+  // name leads to.
+  const LastElement last =
+      dwCreationDisposition == CREATE_ALWAYS ? LastElement::Entry : LastElement::Followed;
   ResolvedPath resolved;
-  if (!Resolve(lpFileName, &resolved)) return INVALID_HANDLE_VALUE;
+  if (!Resolve(lpFileName, &resolved, last)) return INVALID_HANDLE_VALUE;
+  const int noFollow = resolved.guarded ? O_NOFOLLOW : 0;
   struct stat info {};
-  const bool exists = ::stat(resolved.host.c_str(), &info) == 0;
+  const bool exists = StatEntry(resolved, &info, true);
   if (exists && S_ISDIR(info.st_mode)) {
     if ((dwFlagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) == 0 || dwCreationDisposition == CREATE_ALWAYS ||
         dwCreationDisposition == CREATE_NEW || dwCreationDisposition == TRUNCATE_EXISTING) {
       FailWith(ERROR_ACCESS_DENIED);
       return INVALID_HANDLE_VALUE;
     }
-    const int fd =
-        ::open(resolved.host.c_str(), (dwDesiredAccess == 0 ? O_PATH : O_RDONLY) | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::openat(resolved.Dir(), resolved.Name(),
+                            (dwDesiredAccess == 0 ? O_PATH : O_RDONLY) | O_DIRECTORY | O_CLOEXEC | noFollow);
     if (fd < 0) {
-      FailWithErrno(errno);
+      SetLastError(ErrorOf(errno, resolved));
       return INVALID_HANDLE_VALUE;
     }
+    auto folder = std::make_shared<File>(fd, FolderOf(resolved), resolved.host);
+    if (resolved.guarded && (dwShareMode & FILE_SHARE_DELETE) == 0)
+      folder->Hold(HoldWindowsFolder(lpFileName, resolved));
     SetLastError(ERROR_SUCCESS);
-    return AddHandle(std::make_shared<File>(fd, resolved.host));
+    return AddHandle(std::move(folder));
   }
   const bool read = (dwDesiredAccess & GENERIC_READ) != 0;
   const bool write = (dwDesiredAccess & GENERIC_WRITE) != 0;
   const int access = read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
   if (dwCreationDisposition == CREATE_ALWAYS) {
-    if (!resolved.parentExists) {
-      FailWith(ERROR_PATH_NOT_FOUND);
-      return INVALID_HANDLE_VALUE;
-    }
     PendingFile pending;
-    if (const int error = BeginHostFile(resolved.host, &pending)) {
+    if (const int error = BeginHostFile(resolved.Dir(), resolved.Name(), &pending)) {
       SetLastError(ErrorOf(error, resolved));
       return INVALID_HANDLE_VALUE;
     }
     SetLastError(exists ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
-    return AddHandle(std::make_shared<File>(pending));
+    return AddHandle(std::make_shared<File>(std::move(pending)));
   }
   // No access at all asks only about the file: it opens whatever its permissions.
-  int flags = (dwDesiredAccess == 0 ? O_PATH : access) | O_CLOEXEC;
+  int flags = (dwDesiredAccess == 0 ? O_PATH : access) | O_CLOEXEC | noFollow;
   switch (dwCreationDisposition) {
     case CREATE_NEW:
       flags |= O_CREAT | O_EXCL;
@@ -147,20 +174,27 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_
       FailWith(ERROR_INVALID_PARAMETER);
       return INVALID_HANDLE_VALUE;
   }
-  const mode_t mode = resolved.host.size() >= 4 && (resolved.host.back() | 0x20) == 'e' &&
-                              (resolved.host[resolved.host.size() - 2] | 0x20) == 'x' &&
-                              (resolved.host[resolved.host.size() - 3] | 0x20) == 'e' &&
-                              resolved.host[resolved.host.size() - 4] == '.'
+  const std::string& host = resolved.host;
+  const mode_t mode = host.size() >= 4 && (host.back() | 0x20) == 'e' &&
+                              (host[host.size() - 2] | 0x20) == 'x' &&
+                              (host[host.size() - 3] | 0x20) == 'e' && host[host.size() - 4] == '.'
                           ? 0777
                           : 0666;
-  const int fd = ::open(resolved.host.c_str(), flags, mode);
+  const int fd = ::openat(resolved.Dir(), resolved.Name(), flags, mode);
   if (fd < 0) {
     const int error = errno;
     SetLastError(error == EEXIST ? ERROR_FILE_EXISTS : ErrorOf(error, resolved));
     return INVALID_HANDLE_VALUE;
   }
+  // O_PATH with O_NOFOLLOW opens a link itself rather than failing: one put there since the walk.
+  struct stat opened {};
+  if (resolved.guarded && ::fstat(fd, &opened) == 0 && S_ISLNK(opened.st_mode)) {
+    ::close(fd);
+    FailWith(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
   SetLastError(exists && dwCreationDisposition == OPEN_ALWAYS ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
-  return AddHandle(std::make_shared<File>(fd, resolved.host));
+  return AddHandle(std::make_shared<File>(fd, FolderOf(resolved), resolved.Name()));
 }
 
 BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
@@ -281,7 +315,7 @@ DWORD GetFileAttributesW(LPCWSTR lpFileName) {
   ResolvedPath resolved;
   if (!Resolve(lpFileName, &resolved)) return INVALID_FILE_ATTRIBUTES;
   struct stat info {};
-  if (::lstat(resolved.host.c_str(), &info) != 0) {
+  if (!StatEntry(resolved, &info, false)) {
     SetLastError(ErrorOf(errno, resolved));
     return INVALID_FILE_ATTRIBUTES;
   }
@@ -291,14 +325,15 @@ DWORD GetFileAttributesW(LPCWSTR lpFileName) {
 BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES) {
   ResolvedPath resolved;
   if (!Resolve(lpPathName, &resolved)) return FALSE;
-  if (::mkdir(resolved.host.c_str(), 0777) != 0) return FailWith(ErrorOf(errno, resolved));
+  if (::mkdirat(resolved.Dir(), resolved.Name(), 0777) != 0) return FailWith(ErrorOf(errno, resolved));
   return TRUE;
 }
 
 BOOL RemoveDirectoryW(LPCWSTR lpPathName) {
   ResolvedPath resolved;
   if (!Resolve(lpPathName, &resolved)) return FALSE;
-  if (::rmdir(resolved.host.c_str()) != 0)
+  if (IsHeldWindowsFolder(lpPathName)) return FailWith(ERROR_SHARING_VIOLATION);
+  if (::unlinkat(resolved.Dir(), resolved.Name(), AT_REMOVEDIR) != 0)
     return errno == ENOTDIR ? FailWith(ERROR_DIRECTORY) : FailWith(ErrorOf(errno, resolved));
   return TRUE;
 }
@@ -307,9 +342,9 @@ BOOL DeleteFileW(LPCWSTR lpFileName) {
   ResolvedPath resolved;
   if (!Resolve(lpFileName, &resolved)) return FALSE;
   struct stat info {};
-  if (::lstat(resolved.host.c_str(), &info) != 0) return FailWith(ErrorOf(errno, resolved));
+  if (!StatEntry(resolved, &info, false)) return FailWith(ErrorOf(errno, resolved));
   if (S_ISDIR(info.st_mode)) return FailWith(ERROR_ACCESS_DENIED);
-  if (::unlink(resolved.host.c_str()) != 0) return FailWith(ErrorOf(errno, resolved));
+  if (::unlinkat(resolved.Dir(), resolved.Name(), 0) != 0) return FailWith(ErrorOf(errno, resolved));
   return TRUE;
 }
 
@@ -319,10 +354,11 @@ BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlag
   ResolvedPath from, to;
   if (!Resolve(lpExistingFileName, &from) || !Resolve(lpNewFileName, &to)) return FALSE;
   struct stat info {};
-  if (::lstat(from.host.c_str(), &info) != 0) return FailWith(ErrorOf(errno, from));
-  if (!to.parentExists) return FailWith(ERROR_PATH_NOT_FOUND);
-  const int error = RenameHostFile(from.host, to.host, (dwFlags & MOVEFILE_REPLACE_EXISTING) != 0,
-                                   (dwFlags & MOVEFILE_WRITE_THROUGH) != 0);
+  if (!StatEntry(from, &info, false)) return FailWith(ErrorOf(errno, from));
+  if (IsHeldWindowsFolder(lpExistingFileName)) return FailWith(ERROR_SHARING_VIOLATION);
+  const int error =
+      RenameHostFile(from.Dir(), from.Name(), to.Dir(), to.Name(), (dwFlags & MOVEFILE_REPLACE_EXISTING) != 0,
+                     (dwFlags & MOVEFILE_WRITE_THROUGH) != 0);
   if (error == 0) return TRUE;
   // Windows refuses to put a file in the place of a folder, or anything in an existing file's place
   // without REPLACE_EXISTING.

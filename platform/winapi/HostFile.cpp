@@ -36,9 +36,8 @@ bool IsProgramName(std::string_view name) {
   return ext[0] == '.' && (ext[1] | 0x20) == 'e' && (ext[2] | 0x20) == 'x' && (ext[3] | 0x20) == 'e';
 }
 
-std::string TemporaryName(const std::string& target) {
-  return FolderOf(target) + "/." + NameOf(target) + ".~kv" + std::to_string(getpid()) + "-" +
-         std::to_string(g_counter++);
+std::string TemporaryName(const std::string& name) {
+  return "." + name + ".~kv" + std::to_string(getpid()) + "-" + std::to_string(g_counter++);
 }
 
 bool AllDigits(std::string_view s) {
@@ -69,34 +68,50 @@ long WriterOf(std::string_view name) {
   return 0;
 }
 
+// A descriptor of the held folder that can be listed, synced and locked (the held one may be O_PATH).
+UniqueFd Readable(int folder) {
+  return UniqueFd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
 // Removes the temporaries of writers that no longer run.
-void SweepTemporaries(const std::string& folder) {
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+void SweepTemporaries(int folder) {
+  UniqueFd listing = Readable(folder);
+  if (!listing) return;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listing.Get()), ::closedir);
   if (!dir) return;
-  const int dirFd = ::dirfd(dir.get());
+  listing.Release();
   while (const dirent* entry = ::readdir(dir.get())) {
     const long pid = WriterOf(entry->d_name);
     if (pid <= 0 || pid == getpid()) continue;
     if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-    ::unlinkat(dirFd, entry->d_name, 0);
+    ::unlinkat(folder, entry->d_name, 0);
   }
 }
 
-void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+void SyncFolder(int folder) {
+  if (UniqueFd readable = Readable(folder)) ::fsync(readable.Get());
 }
 
 // Gives the unnamed file a name: through /proc, which needs no privilege, or by the descriptor itself.
-int LinkUnnamed(int fd, const std::string& name) {
+int LinkUnnamed(int fd, int folder, const std::string& name) {
   const std::string proc = "/proc/self/fd/" + std::to_string(fd);
-  if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  if (::linkat(AT_FDCWD, proc.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
   const int error = errno;
   if (error == EEXIST) return error;
-  if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  if (::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
   return error;
+}
+
+// The folder that holds `name` in `folder`, held, and the name in it: a whole path (AT_FDCWD) is split
+// and its folder opened.
+int HoldFolderOf(int folder, const std::string& name, UniqueFd* held, std::string* inHeld) {
+  if (folder != AT_FDCWD) {
+    held->Reset(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+    *inHeld = name;
+    return *held ? 0 : errno;
+  }
+  *inHeld = NameOf(name);
+  return OpenHostFolder(FolderOf(name), false, held);
 }
 
 }  // namespace
@@ -115,21 +130,22 @@ int WriteAll(int fd, const void* data, std::size_t size) {
   return 0;
 }
 
-int BeginHostFile(const std::string& target, PendingFile* pending) {
-  const std::string folder = FolderOf(target);
-  SweepTemporaries(folder);
-  const mode_t mode = IsProgramName(NameOf(target)) ? 0777 : 0666;
-  pending->target = target;
-  pending->named.clear();
+int BeginHostFile(int folder, const std::string& name, PendingFile* pending) {
   pending->fd = -1;
+  pending->named.clear();
+  if (const int error = HoldFolderOf(folder, name, &pending->folder, &pending->name)) return error;
+  const int held = pending->folder.Get();
+  SweepTemporaries(held);
+  const mode_t mode = IsProgramName(pending->name) ? 0777 : 0666;
   if (!g_named) {
-    pending->fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    pending->fd = ::openat(held, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (pending->fd >= 0) return 0;
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
-    pending->named = TemporaryName(target);
-    pending->fd = ::open(pending->named.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    pending->named = TemporaryName(pending->name);
+    pending->fd =
+        ::openat(held, pending->named.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (pending->fd >= 0) return 0;
     if (errno != EEXIST) break;
   }
@@ -138,18 +154,23 @@ int BeginHostFile(const std::string& target, PendingFile* pending) {
   return error;
 }
 
+int BeginHostFile(const std::string& target, PendingFile* pending) {
+  return BeginHostFile(AT_FDCWD, target, pending);
+}
+
 int CommitHostFile(PendingFile* pending) {
+  const int held = pending->folder.Get();
   int error = ::fsync(pending->fd) == 0 ? 0 : errno;
   bool renamed = false;
   if (error == 0 && pending->named.empty()) {
     // A new file takes its name at once; an existing one is replaced through a named step.
-    error = LinkUnnamed(pending->fd, pending->target);
+    error = LinkUnnamed(pending->fd, held, pending->name);
     if (error == 0) {
       renamed = true;
     } else if (error == EEXIST) {
       for (int attempt = 0; attempt < 100; ++attempt) {
-        pending->named = TemporaryName(pending->target);
-        error = LinkUnnamed(pending->fd, pending->named);
+        pending->named = TemporaryName(pending->name);
+        error = LinkUnnamed(pending->fd, held, pending->named);
         if (error != EEXIST) break;
       }
       if (error != 0) pending->named.clear();
@@ -157,23 +178,26 @@ int CommitHostFile(PendingFile* pending) {
   }
   if (::close(pending->fd) != 0 && error == 0) error = errno;
   pending->fd = -1;
-  if (error == 0 && !renamed && ::rename(pending->named.c_str(), pending->target.c_str()) != 0) error = errno;
-  if (error != 0 && !pending->named.empty()) ::unlink(pending->named.c_str());
-  if (error == 0) SyncFolder(FolderOf(pending->target));
+  if (error == 0 && !renamed && ::renameat(held, pending->named.c_str(), held, pending->name.c_str()) != 0)
+    error = errno;
+  if (error != 0 && !pending->named.empty()) ::unlinkat(held, pending->named.c_str(), 0);
+  if (error == 0) SyncFolder(held);
   pending->named.clear();
+  pending->folder.Reset();
   return error;
 }
 
 void AbandonHostFile(PendingFile* pending) {
   if (pending->fd >= 0) ::close(pending->fd);
   pending->fd = -1;
-  if (!pending->named.empty()) ::unlink(pending->named.c_str());
+  if (!pending->named.empty()) ::unlinkat(pending->folder.Get(), pending->named.c_str(), 0);
   pending->named.clear();
+  pending->folder.Reset();
 }
 
-int WriteHostFile(const std::string& target, const std::function<int(int fd)>& fill) {
+int WriteHostFile(int folder, const std::string& name, const std::function<int(int fd)>& fill) {
   PendingFile pending;
-  if (const int error = BeginHostFile(target, &pending)) return error;
+  if (const int error = BeginHostFile(folder, name, &pending)) return error;
   if (const int error = fill(pending.fd)) {
     AbandonHostFile(&pending);
     return error;
@@ -181,19 +205,41 @@ int WriteHostFile(const std::string& target, const std::function<int(int fd)>& f
   return CommitHostFile(&pending);
 }
 
-int RenameHostFile(const std::string& from, const std::string& to, bool replace, bool writeThrough) {
-  const int rc = replace ? ::rename(from.c_str(), to.c_str())
-                         : ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+int WriteHostFile(const std::string& target, const std::function<int(int fd)>& fill) {
+  return WriteHostFile(AT_FDCWD, target, fill);
+}
+
+int RenameHostFile(int fromFolder, const std::string& from, int toFolder, const std::string& to, bool replace,
+                   bool writeThrough) {
+  const int rc = ::renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), replace ? 0 : RENAME_NOREPLACE);
   if (rc != 0) return errno;
   if (writeThrough) {
-    SyncFolder(FolderOf(to));
-    if (FolderOf(from) != FolderOf(to)) SyncFolder(FolderOf(from));
+    UniqueFd fromHeld, toHeld;
+    std::string fromName, toName;
+    if (HoldFolderOf(toFolder, to, &toHeld, &toName) == 0) SyncFolder(toHeld.Get());
+    if (HoldFolderOf(fromFolder, from, &fromHeld, &fromName) == 0) {
+      struct stat a {
+      }, b{};
+      const bool same = toHeld && ::fstat(toHeld.Get(), &a) == 0 && ::fstat(fromHeld.Get(), &b) == 0 &&
+                        a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+      if (!same) SyncFolder(fromHeld.Get());
+    }
   }
   return 0;
 }
 
+HostFolderLock::HostFolderLock(int folder) {
+  Take(folder);
+}
+
 HostFolderLock::HostFolderLock(const std::string& folder) {
-  fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  UniqueFd held;
+  error_ = OpenHostFolder(folder, false, &held);
+  if (error_ == 0) Take(held.Get());
+}
+
+void HostFolderLock::Take(int folder) {
+  fd_ = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) {
     error_ = errno;
     return;

@@ -1,13 +1,12 @@
 #include "winapi/MachineFolders.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <set>
 #include <string>
@@ -16,6 +15,7 @@
 #include "winapi/DriveMap.h"
 #include "winapi/Environment.h"
 #include "winapi/HostFile.h"
+#include "winapi/HostWalk.h"
 #include "winapi/Resources.h"
 #include "winapi/StringApi.h"
 #include "winapi/WinError.h"
@@ -35,22 +35,22 @@ std::recursive_mutex& LayoutMutex() {
   return mutex;
 }
 
-bool SameContent(const fs::path& file, std::span<const std::uint8_t> data) {
+bool SameContent(int folder, const char* name, std::span<const std::uint8_t> data) {
   struct stat info {};
-  if (::stat(file.c_str(), &info) != 0 || static_cast<std::uint64_t>(info.st_size) != data.size())
+  if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<std::uint64_t>(info.st_size) != data.size())
     return false;
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return bytes.size() == data.size() && std::memcmp(bytes.data(), data.data(), data.size()) == 0;
+  std::string bytes;
+  return LoadHostFile(folder, name, &bytes) == 0 && bytes.size() == data.size() &&
+         std::memcmp(bytes.data(), data.data(), data.size()) == 0;
 }
 
 // The command interpreter this program carries, as the machine's cmd.exe.
-void PlaceInterpreter(const fs::path& system32) {
+void PlaceInterpreter(const UniqueFd& system32) {
   const auto program = FindResourceData(u"KV_CMD_EXE", RT_RCDATA);
-  if (!program) return;
-  const fs::path target = system32 / "cmd.exe";
-  if (SameContent(target, *program)) return;
-  WriteHostFile(target.string(), [&](int fd) { return WriteAll(fd, program->data(), program->size()); });
+  if (!program || SameContent(system32.Get(), "cmd.exe", *program)) return;
+  WriteHostFile(system32.Get(), "cmd.exe",
+                [&](int fd) { return WriteAll(fd, program->data(), program->size()); });
 }
 
 }  // namespace
@@ -114,11 +114,12 @@ void EnsureMachineFolders(const fs::path& setupRoot) {
       orDefault(appData, user + u"\\AppData\\Roaming") + u"\\Microsoft\\Windows\\Start Menu\\Programs",
       system32,
   };
+  // Made through the walk that every file action takes, so that with root's rights in a tree another user
+  // owns, no folder is made and no interpreter placed where that user's links lead.
   for (const std::u16string& folder : folders) {
     std::optional<fs::path> host = MapWindowsPath(folder, setupRoot);
     if (!host) continue;
-    std::error_code ec;
-    fs::create_directories(*host, ec);
+    UniqueFd made;
+    if (OpenHostFolder(host->string(), true, &made) == 0 && folder == system32) PlaceInterpreter(made);
   }
-  if (const std::optional<fs::path> host = MapWindowsPath(system32, setupRoot)) PlaceInterpreter(*host);
 }

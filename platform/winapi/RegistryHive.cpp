@@ -377,34 +377,37 @@ std::string RegistryHive::Serialize() const {
   return bytes;
 }
 
-RegistryHive RegistryHive::Load(const fs::path& file, const std::u16string& rootName) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::error_code ec;
-    if (!fs::exists(file, ec) && !ec) {
-      RegistryHive empty;
-      empty.root_ = rootName;
-      return empty;
-    }
-    throw RegistryHiveError(u"Cannot read the registry hive " + Utf8ToUtf16(file.string()));
+RegistryHive RegistryHive::FromFile(int error, const std::string& bytes, const fs::path& file,
+                                    const std::u16string& rootName) {
+  if (error == ENOENT) {
+    RegistryHive empty;
+    empty.root_ = rootName;
+    return empty;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  if (in.bad()) throw RegistryHiveError(u"Cannot read the registry hive " + Utf8ToUtf16(file.string()));
+  if (error != 0) throw RegistryHiveError(u"Cannot read the registry hive " + Utf8ToUtf16(file.string()));
   return Parse(bytes, rootName, Utf8ToUtf16(file.string()));
+}
+
+RegistryHive RegistryHive::Load(const fs::path& file, const std::u16string& rootName) {
+  std::string bytes;
+  const int error = LoadHostFile(file.string(), &bytes);
+  return FromFile(error, bytes, file, rootName);
 }
 
 void RegistryHive::Update(const fs::path& file, const std::u16string& rootName,
                           const std::function<bool(RegistryHive&)>& change) {
-  std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
-  if (ec) FailWrite(file, ec.value());
-  HostFolderLock lock(file.parent_path().string());
+  // The hive is read and written in the folder held here, which the lock is also taken on.
+  UniqueFd folder;
+  if (const int error = OpenHostFolder(file.parent_path().string(), true, &folder)) FailWrite(file, error);
+  HostFolderLock lock(folder.Get());
   if (lock.Error() != 0) FailWrite(file, lock.Error());
-  RegistryHive hive = Load(file, rootName);
+  std::string bytes;
+  const int read = LoadHostFile(folder.Get(), file.filename().string(), &bytes);
+  RegistryHive hive = FromFile(read, bytes, file, rootName);
   if (!change(hive)) return;
-  const std::string bytes = hive.Serialize();
-  const int error =
-      WriteHostFile(file.string(), [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+  bytes = hive.Serialize();
+  const int error = WriteHostFile(folder.Get(), file.filename().string(),
+                                  [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
   if (error != 0) FailWrite(file, error);
 }
 

@@ -68,6 +68,10 @@ class RegistryHive {
   const std::u16string& Root() const { return root_; }
 
  private:
+  // The hive of a file read with the outcome `error` (ENOENT: an empty hive).
+  static RegistryHive FromFile(int error, const std::string& bytes, const std::filesystem::path& file,
+                               const std::u16string& rootName);
+
   std::u16string root_;
   std::vector<Key> keys_;
 };

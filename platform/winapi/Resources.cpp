@@ -97,7 +97,7 @@ BOOL SaveResourceData(std::span<const std::uint8_t> data, LPCWSTR fileName) {
     return FailWith(error);
   if (!resolved.parentExists) return FailWith(ERROR_PATH_NOT_FOUND);
   const bool release = IsEmbedded(data);
-  const int error = WriteHostFile(resolved.host, [&](int fd) {
+  const int error = WriteHostFile(resolved.Dir(), resolved.Name(), [&](int fd) {
     const std::uint8_t* p = data.data();
     const std::uint8_t* end = p + data.size();
     while (p < end) {

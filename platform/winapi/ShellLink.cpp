@@ -1,5 +1,7 @@
 #include "winapi/ShellLink.h"
 
+#include <fcntl.h>
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -182,8 +184,10 @@ std::string ShellLink::Serialize() const {
   std::uint32_t size = 0;
   if (!path_.empty()) {
     struct stat st {};
-    const auto host = HostPathOf(path_);
-    if (host && stat(host->c_str(), &st) == 0) {
+    ResolvedPath target;
+    if (ResolveWindowsPath(path_, &target, false, LastElement::Followed) == ERROR_SUCCESS &&
+        target.parentExists &&
+        ::fstatat(target.Dir(), target.Name(), &st, target.guarded ? AT_SYMLINK_NOFOLLOW : 0) == 0) {
       attributes = S_ISDIR(st.st_mode) ? 0x10 /*DIRECTORY*/ : 0x20 /*ARCHIVE*/;
       if ((st.st_mode & 0222) == 0) attributes |= 0x1;  // READONLY
       created = FileTimeOf(st.st_ctim);
@@ -263,8 +267,8 @@ HRESULT ShellLink::Save(LPCWSTR fileName, BOOL remember) {
   if (const DWORD error = ResolveWindowsPath(target, &resolved)) return HRESULT_FROM_WIN32(error);
   if (!resolved.parentExists) return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
   const std::string bytes = Serialize();
-  const int error =
-      WriteHostFile(resolved.host, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+  const int error = WriteHostFile(resolved.Dir(), resolved.Name(),
+                                  [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
   if (error != 0) return HResultFromErrno(error);
   if (remember) {
     curFile_ = target;

@@ -1,0 +1,302 @@
+#include "winapi/HostWalk.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <deque>
+
+namespace {
+
+constexpr int kMaxLinks = 40;
+
+struct Pending {
+  std::string name;
+  bool foldCase = false;
+  // Whether the element is one of the caller's (it names the path) or comes from a link's target.
+  bool named = false;
+};
+
+std::string Join(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+std::string ParentOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::vector<std::string> ElementsOf(const std::string& path) {
+  std::vector<std::string> elements;
+  std::size_t i = 0;
+  while (i < path.size()) {
+    const std::size_t end = path.find('/', i);
+    const std::size_t stop = end == std::string::npos ? path.size() : end;
+    if (stop > i) elements.push_back(path.substr(i, stop - i));
+    i = stop + 1;
+  }
+  return elements;
+}
+
+int OpenRoot(UniqueFd* root) {
+  root->Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  return *root ? 0 : errno;
+}
+
+// The target of the link that `link` is open on (O_PATH | O_NOFOLLOW): read from that very link, so a
+// link put in its place since its owner was checked is never read.
+int ReadLink(int link, std::string* target) {
+  std::string buffer(256, '\0');
+  while (true) {
+    const ssize_t n = ::readlinkat(link, "", buffer.data(), buffer.size());
+    if (n < 0) return errno;
+    if (static_cast<std::size_t>(n) < buffer.size()) {
+      buffer.resize(static_cast<std::size_t>(n));
+      *target = std::move(buffer);
+      return 0;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+class Walk {
+ public:
+  Walk(UniqueFd start, std::string startPath, CaseLookup lookup)
+      : current_(std::move(start)), currentPath_(std::move(startPath)), lookup_(lookup) {}
+
+  int Run(const std::vector<WalkStep>& steps, bool followLast, HostWalkResult* result) {
+    if (!current_) {
+      if (const int error = OpenRoot(&current_)) return error;
+      currentPath_ = "/";
+    }
+    path_ = currentPath_;
+    for (const WalkStep& step : steps) pending_.push_back({step.name, step.foldCase, true});
+    if (pending_.empty()) return Enter(".", result);
+    while (!pending_.empty()) {
+      Pending element = std::move(pending_.front());
+      pending_.pop_front();
+      const bool last = pending_.empty();
+      if (element.name == "." || element.name == "..") {
+        if (const int error = Climb(element.name)) return error;
+        if (last) return EnterCurrent(result);
+        continue;
+      }
+      const int error = last ? Last(element, followLast, result) : OnTheWay(element);
+      if (error == kMissing) return Missing(element, result);
+      if (error != 0) return error;
+      if (result->folder) return 0;
+    }
+    return 0;
+  }
+
+ private:
+  static constexpr int kMissing = -1;
+
+  int Climb(const std::string& name) {
+    if (name == ".") return 0;
+    UniqueFd up(::openat(current_.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!up) return errno;
+    current_ = std::move(up);
+    currentPath_ = ParentOf(currentPath_);
+    return 0;
+  }
+
+  // Opens the element `name`, or the name on disk that differs from it only in case.
+  UniqueFd OpenElement(const Pending& element, std::string* name) const {
+    *name = element.name;
+    UniqueFd next(::openat(current_.Get(), name->c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!next && errno == ENOENT && element.foldCase && lookup_ != nullptr) {
+      const std::string variant = lookup_(current_.Get(), *name);
+      if (!variant.empty()) {
+        *name = variant;
+        next.Reset(::openat(current_.Get(), name->c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+      }
+      if (!next) errno = ENOENT;
+    }
+    return next;
+  }
+
+  void Name(const Pending& element, const std::string& name) {
+    if (element.named) path_ = Join(path_, name);
+  }
+
+  int OnTheWay(const Pending& element) {
+    std::string name;
+    UniqueFd next = OpenElement(element, &name);
+    if (!next) return errno == ENOENT ? kMissing : errno;
+    struct stat info {};
+    if (::fstat(next.Get(), &info) != 0) return errno;
+    if (S_ISDIR(info.st_mode)) {
+      Name(element, name);
+      current_ = std::move(next);
+      currentPath_ = Join(currentPath_, name);
+      return 0;
+    }
+    if (S_ISLNK(info.st_mode)) {
+      Name(element, name);
+      return Follow(next.Get(), info);
+    }
+    return kMissing;  // a file where a folder should be
+  }
+
+  int Last(const Pending& element, bool followLast, HostWalkResult* result) {
+    std::string name;
+    UniqueFd entry = OpenElement(element, &name);
+    if (!entry) {
+      if (errno != ENOENT) return errno;
+      Name(element, name);
+      return Enter(name, result);
+    }
+    struct stat info {};
+    if (::fstat(entry.Get(), &info) != 0) return errno;
+    Name(element, name);
+    if (S_ISLNK(info.st_mode) && followLast) return Follow(entry.Get(), info);
+    return Enter(name, result);
+  }
+
+  int Follow(int link, const struct stat& info) {
+    if (info.st_uid != 0) return EACCES;
+    if (++links_ > kMaxLinks) return ELOOP;
+    std::string target;
+    if (const int error = ReadLink(link, &target)) return error;
+    if (target.empty()) return ENOENT;
+    if (target[0] == '/') {
+      if (const int error = OpenRoot(&current_)) return error;
+      currentPath_ = "/";
+    }
+    const std::vector<std::string> elements = ElementsOf(target);
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) pending_.push_front({*it, false, false});
+    if (elements.empty()) pending_.push_front({".", false, false});
+    return 0;
+  }
+
+  int Enter(const std::string& name, HostWalkResult* result) {
+    result->folder = std::move(current_);
+    result->name = name;
+    result->path = path_;
+    result->folderPath = currentPath_;
+    result->parentExists = true;
+    return 0;
+  }
+
+  // A link's target that ends in "." or "..": the entry is the folder reached, held through its parent.
+  int EnterCurrent(HostWalkResult* result) {
+    if (currentPath_ == "/") return Enter(".", result);
+    const std::string name = BaseOf(currentPath_);
+    if (const int error = Climb("..")) return error;
+    return Enter(name, result);
+  }
+
+  // The rest of the path is kept as given, the folder that would hold the entry included.
+  int Missing(const Pending& element, HostWalkResult* result) {
+    Name(element, element.name);
+    std::string folderPath = Join(currentPath_, element.name);
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+      Name(pending_[i], pending_[i].name);
+      if (i + 1 < pending_.size()) folderPath = Join(folderPath, pending_[i].name);
+    }
+    result->folder.Reset();
+    result->name = pending_.empty() ? element.name : pending_.back().name;
+    result->path = path_;
+    result->folderPath = std::move(folderPath);
+    result->parentExists = false;
+    return 0;
+  }
+
+  UniqueFd current_;
+  std::string currentPath_;
+  CaseLookup lookup_;
+  std::deque<Pending> pending_;
+  std::string path_;
+  int links_ = 0;
+};
+
+int ReadAll(int fd, std::string* content) {
+  content->clear();
+  char buffer[65536];
+  while (true) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    content->append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace
+
+void UniqueFd::Reset(int fd) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+}
+
+UniqueFd UniqueFd::Duplicate() const {
+  return UniqueFd(fd_ >= 0 ? ::fcntl(fd_, F_DUPFD_CLOEXEC, 0) : -1);
+}
+
+bool WalksGuarded() {
+  return ::geteuid() == 0;
+}
+
+int WalkHost(UniqueFd start, std::string startPath, const std::vector<WalkStep>& steps, bool followLast,
+             CaseLookup lookup, HostWalkResult* result) {
+  Walk walk(std::move(start), std::move(startPath), lookup);
+  return walk.Run(steps, followLast, result);
+}
+
+int WalkHostPath(const std::string& path, bool followLast, HostWalkResult* result) {
+  std::vector<WalkStep> steps;
+  for (std::string& element : ElementsOf(path)) steps.push_back({std::move(element), false});
+  return WalkHost(UniqueFd(), "/", steps, followLast, nullptr, result);
+}
+
+int OpenHostFolder(const std::string& path, bool create, UniqueFd* folder) {
+  if (!WalksGuarded()) {
+    if (create) {
+      std::string made;
+      for (const std::string& element : ElementsOf(path)) {
+        made += "/" + element;
+        if (::mkdir(made.c_str(), 0777) != 0 && errno != EEXIST) return errno;
+      }
+    }
+    folder->Reset(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return *folder ? 0 : errno;
+  }
+  HostWalkResult walked;
+  if (const int error = WalkHostPath(path, true, &walked)) return error;
+  if (!walked.parentExists) {
+    if (!create) return ENOENT;
+    UniqueFd parent;
+    if (const int error = OpenHostFolder(ParentOf(path), true, &parent)) return error;
+    if (const int error = WalkHostPath(path, true, &walked)) return error;
+    if (!walked.parentExists) return ENOENT;
+  }
+  if (create && ::mkdirat(walked.folder.Get(), walked.name.c_str(), 0777) != 0 && errno != EEXIST)
+    return errno;
+  folder->Reset(
+      ::openat(walked.folder.Get(), walked.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  return *folder ? 0 : errno;
+}
+
+int LoadHostFile(int folder, const std::string& name, std::string* content) {
+  const bool guarded = WalksGuarded();
+  UniqueFd file(::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | (guarded ? O_NOFOLLOW : 0)));
+  if (!file) return guarded && errno == ELOOP ? EACCES : errno;
+  return ReadAll(file.Get(), content);
+}
+
+int LoadHostFile(const std::string& path, std::string* content) {
+  if (!WalksGuarded()) return LoadHostFile(AT_FDCWD, path, content);
+  HostWalkResult walked;
+  if (const int error = WalkHostPath(path, true, &walked)) return error;
+  if (!walked.parentExists) return ENOENT;
+  return LoadHostFile(walked.folder.Get(), walked.name, content);
+}

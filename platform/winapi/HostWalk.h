@@ -1,0 +1,91 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Host files reached by directory descriptor. A process with root's rights may work in a machine tree
+// that an ordinary user owns; that user can rename any folder there and put a symbolic link in its place
+// at any moment, so a path that was checked and is then used again by name may lead somewhere else by
+// the time it is used. With root's rights every action therefore walks its path element by element,
+// holds the folder that holds its entry, and acts relative to that descriptor (openat, unlinkat, mkdirat,
+// renameat, linkat), never following a link in that place. A symbolic link on the way is followed only
+// when root owns it, the rule the kernel's protected_symlinks applies in shared folders; any other is
+// EACCES ("Access is denied."). A process without root's rights reaches nothing its user could not change
+// anyway: its actions take whole paths, as the host resolves them.
+
+// A descriptor closed at the end of its scope.
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  ~UniqueFd() { Reset(); }
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept {
+    if (this != &other) Reset(other.Release());
+    return *this;
+  }
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+
+  int Get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  void Reset(int fd = -1);
+  // Another descriptor of the same open folder or file; empty (errno set) when none can be made.
+  UniqueFd Duplicate() const;
+
+ private:
+  int fd_ = -1;
+};
+
+// Whether actions walk guarded as above: the process has root's rights (effective uid 0). Asked anew on
+// every call, so a process that gives up its rights walks as its new user.
+bool WalksGuarded();
+
+// One element of a path to walk. With foldCase, a name that does not exist as written is looked for
+// under another letter case (a Windows name) by the walk's CaseLookup.
+struct WalkStep {
+  std::string name;
+  bool foldCase = false;
+};
+
+// The name in the folder (a descriptor) that equals `name` without regard to case; empty when none does.
+using CaseLookup = std::string (*)(int folder, const std::string& name);
+
+// Where a walk ended.
+struct HostWalkResult {
+  // The folder that holds the entry, held. Empty when a folder on the way does not exist (or is a file).
+  UniqueFd folder;
+  // The entry's name in that folder: as on disk when it exists, as given otherwise.
+  std::string name;
+  // The path as walked, from its start, with the names found on disk and links not expanded.
+  std::string path;
+  // The held folder's path, every link on the way expanded.
+  std::string folderPath;
+  bool parentExists = false;
+};
+
+// Walks `steps` from the held folder `start`, whose path is `startPath` (the host root when start is
+// empty). Links on the way, and the last element's when followLast is set, are followed under the rule
+// above, also without root's rights. 0, or EACCES (a link that root does not own), ELOOP (more than 40
+// links), ENOTDIR (a link's target that is not a folder) or the errno of a failed step. A missing folder
+// on the way is no error: parentExists is then false and the rest of the path is kept as given.
+int WalkHost(UniqueFd start, std::string startPath, const std::vector<WalkStep>& steps, bool followLast,
+             CaseLookup lookup, HostWalkResult* result);
+
+// The same for an absolute host path, from the host root, names as written.
+int WalkHostPath(const std::string& path, bool followLast, HostWalkResult* result);
+
+// An O_PATH descriptor of the folder at an absolute host path, making the folders that are missing
+// (mode 0777 less the umask) when create is set. Walked as above with root's rights; otherwise opened by
+// its path, as the host resolves it. 0 or the errno.
+int OpenHostFolder(const std::string& path, bool create, UniqueFd* folder);
+
+// A file's whole content, read through a walk of its path, or from the held folder; 0, or the errno
+// (ENOENT when it is missing).
+int LoadHostFile(const std::string& path, std::string* content);
+int LoadHostFile(int folder, const std::string& name, std::string* content);
