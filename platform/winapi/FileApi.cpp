@@ -365,3 +365,14 @@ BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlag
   if (error == EEXIST || error == ENOTEMPTY) return FailWith(ERROR_ALREADY_EXISTS);
   return FailWith(ErrorOf(error, to));
 }
+
+BOOL GetFileAdministratorOnly(HANDLE hFile, BOOL* pAdministratorOnly) {
+  if (pAdministratorOnly == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
+  const auto file = FileOf(hFile);
+  if (!file) return FALSE;
+  struct stat info {};
+  if (::fstat(file->Fd(), &info) != 0) return FailWithErrno(errno);
+  const bool groupWrites = (info.st_mode & S_IWGRP) != 0 && info.st_gid != 0;
+  *pAdministratorOnly = info.st_uid == 0 && (info.st_mode & S_IWOTH) == 0 && !groupWrites;
+  return TRUE;
+}

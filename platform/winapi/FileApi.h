@@ -89,3 +89,10 @@ BOOL DeleteFileW(LPCWSTR lpFileName);
 // A rename; MOVEFILE_REPLACE_EXISTING replaces an existing file in one step, MOVEFILE_WRITE_THROUGH
 // returns only once the change is on the disk. Other flags are not built (NotBuiltError).
 BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags);
+
+// Not a Win32 function: what a caller would read from an object's owner and access list (GetSecurityInfo),
+// reduced to the one question asked of a state file before an administrator acts on what it says. Sets
+// *pAdministratorOnly to TRUE when only an administrator can change the file or folder behind the handle:
+// root owns it, and neither others nor its group (unless that is root's own group) may write it. FALSE
+// with the last error when the handle cannot be asked.
+BOOL GetFileAdministratorOnly(HANDLE hFile, BOOL* pAdministratorOnly);

@@ -211,3 +211,7 @@ int Execute(LPCWSTR verbText, LPCWSTR fileText, LPCWSTR parameters, LPCWSTR dire
 HINSTANCE ShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, int) {
   return Result(Execute(verb, file, parameters, directory));
 }
+
+BOOL IsUserAnAdmin() {
+  return geteuid() == 0 ? TRUE : FALSE;
+}

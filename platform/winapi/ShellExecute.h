@@ -15,3 +15,6 @@ constexpr int SW_SHOW = 5;
 // 31 no association ...). Started programs outlive the caller.
 HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory,
                         int showCommand);
+
+// TRUE when the process runs with an administrator's rights: here, root's (effective uid 0).
+BOOL IsUserAnAdmin();
