@@ -31,13 +31,13 @@ int TSetupSettings::ProcessItem(UnicodeString kind, void* item, TzkMemo* memo, T
     auto* record = static_cast<TResourceItem*>(item);
     const UnicodeString path = InstallDirectory + "\\" + record->FileName;
     ExtractResource(record->ResourceName, path);
-    uninstallLines->Add(kind + "=" + path);
+    uninstallLines->Add(UninstallRecord::ItemLine(kind, path));
     memo->Lines()->Add("Saving file:" + path);
     return 0;
   }
   if (SameKind(kind, UninstallRecord::ResourceIni)) {
     auto* record = static_cast<TResourceItem*>(item);
-    const UnicodeString folder = GetEnvironmentVariable("LOCALAPPDATA") + "\\" + SoftwareName;
+    const UnicodeString folder = UninstallRecord::IniFolder(SoftwareName);
     if (!DirectoryExists(folder)) CreateDir(folder);
     if (!DirectoryExists(folder)) {
       memo->Lines()->Add("Error creating directory " + folder);
@@ -45,7 +45,7 @@ int TSetupSettings::ProcessItem(UnicodeString kind, void* item, TzkMemo* memo, T
     }
     const UnicodeString path = folder + "\\" + record->FileName;
     ExtractResource(record->ResourceName, path);
-    uninstallLines->Add(kind + "=" + path);
+    uninstallLines->Add(UninstallRecord::ItemLine(kind, path));
     memo->Lines()->Add("Saving file:" + path);
     return 0;
   }
@@ -53,7 +53,7 @@ int TSetupSettings::ProcessItem(UnicodeString kind, void* item, TzkMemo* memo, T
     auto* record = static_cast<TTextFileItem*>(item);
     const UnicodeString path = InstallDirectory + "\\" + record->FileName;
     record->TextLines->SaveToFile(path, TEncoding::UTF8);
-    uninstallLines->Add(kind + "=" + path);
+    uninstallLines->Add(UninstallRecord::ItemLine(kind, path));
     memo->Lines()->Add("Saving text file:" + path);
     return 0;
   }
@@ -63,7 +63,7 @@ int TSetupSettings::ProcessItem(UnicodeString kind, void* item, TzkMemo* memo, T
     const int made = maker->CreateShortcut(record->LinkFile, record->TargetFile, record->Description,
                                            record->IconFile, record->IconIndex, record->WorkingDirectory);
     if (made != 0) return -1;
-    uninstallLines->Add(kind + "=" + record->LinkFile);
+    uninstallLines->Add(UninstallRecord::ItemLine(kind, record->LinkFile));
     memo->Lines()->Add("Shortcut created:" + record->LinkFile);
     return 0;
   }
@@ -74,9 +74,8 @@ int TSetupSettings::ProcessItem(UnicodeString kind, void* item, TzkMemo* memo, T
     if (!registry->OpenKey(record->KeyPath, true)) return -1;
     registry->WriteString(record->ValueName, record->ValueText);
     registry->CloseKey();
-    uninstallLines->Add(kind + "=" +
-                        (InstallForAllUsers ? UninstallRecord::AllUsers : UninstallRecord::MeOnly) + ";" +
-                        record->KeyPath + ";" + record->ValueName + ";" + record->ValueText);
+    uninstallLines->Add(UninstallRecord::RegKeyValueLine(kind, InstallForAllUsers, record->KeyPath,
+                                                         record->ValueName, record->ValueText));
     memo->Lines()->Add("Write software config");
     return 0;
   }

@@ -52,11 +52,10 @@ TSetupSettings::TSetupSettings() : InstallItems(nullptr) {
   RequiredSpaceMB = 35.3f;
 
   InstallDirectory = GetEnvironmentVariable("ProgramFiles") + "\\" + SoftwareName;
-  CommonProgramsDir =
-      GetEnvironmentVariable("ALLUSERSPROFILE") + "\\Microsoft\\Windows\\Start Menu\\Programs";
-  UserProgramsDir = GetEnvironmentVariable("APPDATA") + "\\Microsoft\\Windows\\Start Menu\\Programs";
-  CommonDesktopDir = GetEnvironmentVariable("PUBLIC") + "\\Desktop";
-  UserDesktopDir = GetEnvironmentVariable("USERPROFILE") + "\\Desktop";
+  CommonProgramsDir = UninstallRecord::CommonProgramsFolder();
+  UserProgramsDir = UninstallRecord::UserProgramsFolder();
+  CommonDesktopDir = UninstallRecord::CommonDesktopFolder();
+  UserDesktopDir = UninstallRecord::UserDesktopFolder();
 
   DesktopShortcut = true;
   StartMenuShortcut = true;

@@ -138,14 +138,9 @@ int TForm7::RunInstallation() {
   pBar->SetValue(0);
   UnicodeString failingKind;
 
-  const UnicodeString regKeyHome = UnicodeString(UninstallRecord::RegKeyHome) + "=" +
-                                   (allUsers ? UninstallRecord::AllUsers : UninstallRecord::MeOnly) + ";" +
-                                   settings->GetRegKeyHome();
   auto uninstallLines = std::make_unique<TStringList>();
-  uninstallLines->Add(UnicodeString(UninstallRecord::SoftwareName) + "=" + name);
-  uninstallLines->Add(UnicodeString(UninstallRecord::SoftwareVersion) + "=" + settings->GetSoftwareVersion());
-  uninstallLines->Add(UnicodeString(UninstallRecord::InstallForAllUsers) + "=" + BoolToStr(allUsers, true));
-  uninstallLines->Add(UnicodeString(UninstallRecord::InstallDirectory) + "=" + folder);
+  UninstallRecord::AddFirstLines(uninstallLines.get(), name, settings->GetSoftwareVersion(), allUsers,
+                                 folder);
 
   // A platform error (a full disk, a payload that cannot be read) fails the run like an item that
   // returns -1: the records still say what was done, and the process ends with -1, never at the finish
@@ -183,14 +178,12 @@ int TForm7::RunInstallation() {
       failed = true;
     }
   };
-  uninstallLines->Add(UnicodeString(UninstallRecord::File) + "=" + settings->GetDataFileName());
-  uninstallLines->Add(regKeyHome);
-  uninstallLines->Add(UnicodeString(UninstallRecord::Directory) + "=" + folder);
+  UninstallRecord::AddLastLines(uninstallLines.get(), settings->GetDataFileName(), allUsers,
+                                settings->GetRegKeyHome(), folder);
   save(uninstallLines.get(), folder + "\\" + settings->GetUninstallDataFileName());
 
   auto installLines = std::make_unique<TStringList>();
-  for (int i = 0; i < 4; ++i) installLines->Add(uninstallLines->Get(i));
-  installLines->Add(regKeyHome);
+  UninstallRecord::AddProductLines(installLines.get(), uninstallLines.get());
   save(installLines.get(), folder + "\\" + settings->GetDataFileName());
 
   if (failed) {

@@ -1,5 +1,7 @@
 #include "uninstaller/TUninstaller.h"
 
+#include <utility>
+
 #include "system/Exception.h"
 #include "system/SysUtils.h"
 #include "system/SysUtilsFiles.h"
@@ -13,16 +15,6 @@ namespace {
 
 namespace R = UninstallRecord;
 
-constexpr const char* ProgramsSuffix = "\\Microsoft\\Windows\\Start Menu\\Programs";
-
-// The lines every installation writes, whether its run succeeded or failed: these first, in this order,
-constexpr const char* FirstKeys[] = {R::SoftwareName, R::SoftwareVersion, R::InstallForAllUsers,
-                                     R::InstallDirectory};
-// and these last; the lines of the items it wrote lie between.
-constexpr const char* LastKeys[] = {R::File, R::RegKeyHome, R::Directory};
-constexpr size_t FirstCount = std::size(FirstKeys);
-constexpr size_t LastCount = std::size(LastKeys);
-
 // A bare file name: no separator, no drive, not a step up or in place.
 bool IsPlainName(const UnicodeString& Name) {
   if (Name.IsEmpty() || Name == "." || Name == "..") return false;
@@ -32,37 +24,6 @@ bool IsPlainName(const UnicodeString& Name) {
       return false;
   }
   return true;
-}
-
-// Splits "first;rest" at the first semicolon; false when there is none.
-bool SplitField(const UnicodeString& Text, UnicodeString& First, UnicodeString& Rest) {
-  const int at = Text.Pos(";");
-  if (at == 0) return false;
-  First = Text.SubString(1, at - 1);
-  Rest = Text.SubString(at + 1, Text.Length() - at);
-  return true;
-}
-
-// The kinds of the lines the items of an installation write.
-bool IsItemKey(const UnicodeString& Key) {
-  for (const char* kind : {R::LnkFile, R::Resource, R::TextFile, R::ResourceIni, R::RegKeyValue}) {
-    if (Key == kind) return true;
-  }
-  return false;
-}
-
-bool HiveOf(const UnicodeString& Mode, HKEY& Root, UnicodeString& RootName) {
-  if (Mode == R::AllUsers) {
-    Root = HKEY_LOCAL_MACHINE;
-    RootName = "HKEY_LOCAL_MACHINE";
-    return true;
-  }
-  if (Mode == R::MeOnly) {
-    Root = HKEY_CURRENT_USER;
-    RootName = "HKEY_CURRENT_USER";
-    return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -92,42 +53,16 @@ int TUninstaller::LoadRecord(TStrings* Record) const {
   }
 }
 
-bool TUninstaller::Parse(const TStrings* Record, std::vector<TLine>& Lines) const {
-  if (Record == nullptr) return false;
-  for (int i = 0; i < Record->Count(); ++i) {
-    const UnicodeString text = Record->Get(i);
-    if (text.IsEmpty()) continue;
-    const int at = text.Pos("=");
-    if (at == 0)
-      Lines.push_back({text, text, UnicodeString()});
-    else
-      Lines.push_back({text, text.SubString(1, at - 1), text.SubString(at + 1, text.Length() - at)});
-  }
-  // A record without them was cut short or is not the installer's: what it names cannot be trusted to be
-  // all there is, and a rewritten record must keep them to be read again.
-  if (Lines.size() < FirstCount + LastCount) return false;
-  auto written = [](const TLine& line, const char* key) {
-    return line.Key == key && line.Text.Pos("=") != 0;
-  };
-  for (size_t i = 0; i < FirstCount; ++i) {
-    if (!written(Lines[i], FirstKeys[i])) return false;
-  }
-  for (size_t i = 0; i < LastCount; ++i) {
-    if (!written(Lines[Lines.size() - LastCount + i], LastKeys[i])) return false;
-  }
-  // Both name the destination folder; a last line that differs was cut short.
-  const UnicodeString& destination = Lines[FirstCount - 1].Value;
-  return !Lines.front().Value.IsEmpty() && !destination.IsEmpty() && Lines.back().Value == destination;
-}
-
 int TUninstaller::Run(const TStrings* Record, const TConfirm& Confirm) {
   Left.clear();
   Skipped.clear();
-  std::vector<TLine> lines;
-  if (!Parse(Record, lines)) {
+  std::vector<R::TLine> parsed;
+  if (!R::ParseRecord(Record, parsed)) {
     Log("The uninstall record " + RecordPath + " cannot be read");
     return UnreadableRecord;
   }
+  std::vector<TLine> lines;
+  for (R::TLine& line : parsed) lines.push_back({std::move(line)});
   // What the uninstaller may touch follows from the product it was built for, never from the record.
   const UnicodeString product = ProductName();
   if (lines.front().Value != product) {
@@ -140,23 +75,24 @@ int TUninstaller::Run(const TStrings* Record, const TConfirm& Confirm) {
   }
 
   const TRemovalScope installScope(InstallFolder);
-  const TRemovalScope iniScope(GetEnvironmentVariable("LOCALAPPDATA") + "\\" + product);
+  const TRemovalScope iniScope(R::IniFolder(product));
   const std::vector<TRemovalScope> linkScopes = {
-      TRemovalScope(GetEnvironmentVariable("USERPROFILE") + "\\Desktop"),
-      TRemovalScope(GetEnvironmentVariable("PUBLIC") + "\\Desktop"),
-      TRemovalScope(GetEnvironmentVariable("APPDATA") + ProgramsSuffix),
-      TRemovalScope(GetEnvironmentVariable("ALLUSERSPROFILE") + ProgramsSuffix),
+      TRemovalScope(R::UserDesktopFolder()),
+      TRemovalScope(R::CommonDesktopFolder()),
+      TRemovalScope(R::UserProgramsFolder()),
+      TRemovalScope(R::CommonProgramsFolder()),
   };
   const UnicodeString productKey = R::ProductKeyPrefix + product;
 
-  const auto bodyBegin = lines.begin() + FirstCount;
-  const auto bodyEnd = lines.end() - LastCount;
-  TLine& file = lines[lines.size() - 3];
-  TLine& home = lines[lines.size() - 2];
-  TLine& directory = lines[lines.size() - 1];
+  const auto bodyBegin = lines.begin() + R::FirstLineCount;
+  const auto bodyEnd = lines.end() - R::LastLineCount;
+  // The last lines, in their order.
+  TLine& file = *bodyEnd;
+  TLine& home = *(bodyEnd + 1);
+  TLine& directory = *(bodyEnd + 2);
 
   for (auto line = bodyBegin; line != bodyEnd; ++line) {
-    if (!IsItemKey(line->Key)) line->Outcome = Skip(*line);
+    if (!R::IsItemKey(line->Key)) line->Outcome = Skip(*line);
   }
 
   // Links first, so no shortcut is left pointing at a removed program.
@@ -253,15 +189,13 @@ void TUninstaller::RemoveFolderIfEmpty(const UnicodeString& Path) {
 
 TUninstaller::TOutcome TUninstaller::RemoveRegistryValue(const TLine& Line, const UnicodeString& ProductKey) {
   UnicodeString mode;
-  UnicodeString rest;
   UnicodeString key;
   UnicodeString valueName;
   UnicodeString text;
   HKEY root{};
   UnicodeString rootName;
   const UnicodeString upperKey = ProductKey.UpperCase();
-  if (!SplitField(Line.Value, mode, rest) || !HiveOf(mode, root, rootName) || !SplitField(rest, key, rest) ||
-      !SplitField(rest, valueName, text) ||
+  if (!R::SplitRegKeyValue(Line.Value, mode, key, valueName, text) || !R::HiveOf(mode, root, rootName) ||
       (key.UpperCase() != upperKey && key.UpperCase().SubString(1, upperKey.Length() + 1) != upperKey + "\\"))
     return Skip(Line);
   const UnicodeString where = rootName + "\\" + key + "\\" + valueName;
@@ -294,7 +228,7 @@ TUninstaller::TOutcome TUninstaller::RemoveProductKey(const TLine& Line, const U
   HKEY root{};
   UnicodeString rootName;
   // Only the product's own key: a record naming "Software" alone must not empty the hive.
-  if (!SplitField(Line.Value, mode, key) || !HiveOf(mode, root, rootName) ||
+  if (!R::SplitRegKeyHome(Line.Value, mode, key) || !R::HiveOf(mode, root, rootName) ||
       key.UpperCase() != ProductKey.UpperCase())
     return Skip(Line);
   const UnicodeString where = rootName + "\\" + key;
@@ -319,7 +253,7 @@ TUninstaller::TOutcome TUninstaller::RemoveProductKey(const TLine& Line, const U
 void TUninstaller::RewriteRecord(const std::vector<TLine>& Lines) {
   TStringList* kept = new TStringList();
   for (size_t i = 0; i < Lines.size(); ++i) {
-    const bool always = i < FirstCount || i >= Lines.size() - LastCount;
+    const bool always = i < R::FirstLineCount || i >= Lines.size() - R::LastLineCount;
     if (always || Lines[i].Outcome == TOutcome::Left || Lines[i].Outcome == TOutcome::Running)
       kept->Add(Lines[i].Text);
   }

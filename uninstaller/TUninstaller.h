@@ -5,6 +5,7 @@
 
 #include "system/UnicodeString.h"
 #include "uninstaller/TRemovalScope.h"
+#include "util/UninstallRecord.h"
 
 class TStrings;
 
@@ -60,14 +61,10 @@ class TUninstaller {
   // What became of what a line names: gone (removed, or not there), left (another run can try again),
   // skipped (not the product's to remove), or the running uninstaller, which goes last.
   enum class TOutcome { Gone, Left, Skipped, Running };
-  struct TLine {
-    UnicodeString Text;
-    UnicodeString Key;
-    UnicodeString Value;
+  struct TLine : UninstallRecord::TLine {
     TOutcome Outcome = TOutcome::Gone;
   };
 
-  bool Parse(const TStrings* Record, std::vector<TLine>& Lines) const;
   // Each Remove... logs what it did and tells whether the thing is gone (removed, or not there).
   bool RemoveShortcut(const UnicodeString& Path);
   TOutcome RemoveInstalledFile(const TLine& Line, const TRemovalScope& Scope);
