@@ -41,3 +41,8 @@ bool TRemovalScope::SameEntry(const UnicodeString& A, const UnicodeString& B) {
   HostEntry b;
   return Locate(A, a) && Locate(B, b) && a == b;
 }
+
+bool TRemovalScope::IsRefused(const UnicodeString& Path) {
+  HostEntry entry;
+  return IsFullPath(Path) && LocateWindowsEntry(Path.View(), &entry) == ERROR_ACCESS_DENIED;
+}

@@ -23,6 +23,9 @@ class TRemovalScope {
 
   // True when both paths are full paths that reach the same entry on disk.
   static bool SameEntry(const UnicodeString& A, const UnicodeString& B);
+  // True when, with an administrator's rights, the way to Path passes a link that the administrator does
+  // not own: another user may have put it there, and nothing is done through it.
+  static bool IsRefused(const UnicodeString& Path);
 
  private:
   // Where a full path ("C:\...") leads on disk; false for any other path or one that does not resolve.

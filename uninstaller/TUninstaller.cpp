@@ -10,6 +10,10 @@
 #include "util/RecordKey.h"
 #include "util/UninstallRecord.h"
 #include "util/XorStrings.h"
+#include "winapi/FileApi.h"
+#include "winapi/HandleApi.h"
+#include "winapi/ShellExecute.h"
+#include "winapi/WinError.h"
 
 namespace {
 
@@ -26,12 +30,39 @@ bool IsPlainName(const UnicodeString& Name) {
   return true;
 }
 
+// What follows prefix in text, compared without regard to case; empty when text does not start with it.
+UnicodeString AfterPrefix(const UnicodeString& text, const UnicodeString& prefix) {
+  if (text.Length() <= prefix.Length() || !SameText(text.SubString(1, prefix.Length()), prefix))
+    return UnicodeString();
+  return text.SubString(prefix.Length() + 1, text.Length() - prefix.Length());
+}
+
+UnicodeString FolderOf(const UnicodeString& path) {
+  return ExcludeTrailingPathDelimiter(ExtractFilePath(path));
+}
+
 }  // namespace
 
 TUninstaller::TUninstaller(const UnicodeString& UninstallerPath, TLog Log)
     : UninstallerPath(UninstallerPath), Log(std::move(Log)) {
-  InstallFolder = ExcludeTrailingPathDelimiter(ExtractFilePath(UninstallerPath));
+  InstallFolder = FolderOf(UninstallerPath);
   RecordPath = InstallFolder + "\\" + RecordFileName();
+  // Held without sharing its deletion, the folder stays the one every path through it reaches, whatever
+  // its owner renames or links in its place from now on.
+  if (IsUserAnAdmin()) {
+    Folder = CreateFileW(InstallFolder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (Folder == INVALID_HANDLE_VALUE) FolderError = GetLastError();
+  }
+}
+
+TUninstaller::~TUninstaller() {
+  ReleaseFolder();
+}
+
+void TUninstaller::ReleaseFolder() {
+  if (Folder != INVALID_HANDLE_VALUE) CloseHandle(Folder);
+  Folder = INVALID_HANDLE_VALUE;
 }
 
 UnicodeString TUninstaller::RecordFileName() {
@@ -42,7 +73,12 @@ UnicodeString TUninstaller::ProductName() {
   return R::ProductName;
 }
 
-int TUninstaller::LoadRecord(TStrings* Record) const {
+int TUninstaller::LoadRecord(TStrings* Record) {
+  Protected = false;
+  if (IsUserAnAdmin()) {
+    if (const int result = CheckProtection()) return result;
+    Protected = true;
+  }
   try {
     if (XorLoadStringsFromFile(RecordPath, Record, RecordKey) == 0) return 0;
     Log("The uninstall record " + RecordPath + " cannot be read");
@@ -51,6 +87,42 @@ int TUninstaller::LoadRecord(TStrings* Record) const {
     Log("The uninstall record " + RecordPath + " cannot be read (" + e.Message + ")");
     return -1;
   }
+}
+
+// An administrator acts on what the record says only when no other user can have written it: the record
+// and the folder it lies in are the administrator's, and no one else may change them. The folder is the
+// one held since the start, so the record read afterwards is the one checked here.
+int TUninstaller::CheckProtection() {
+  const UnicodeString cannotRead = "The uninstall record " + RecordPath + " cannot be read (";
+  if (Folder == INVALID_HANDLE_VALUE) {
+    Log(cannotRead + SysErrorMessage(FolderError) + ")");
+    return UnreadableRecord;
+  }
+  BOOL folderProtected = FALSE;
+  if (!GetFileAdministratorOnly(Folder, &folderProtected)) {
+    Log(cannotRead + SysErrorMessage(GetLastError()) + ")");
+    return UnreadableRecord;
+  }
+  if (!folderProtected) {
+    Log("The uninstall record " + RecordPath + " is not protected: another user can change its folder " +
+        InstallFolder);
+    return UnprotectedRecord;
+  }
+  const HANDLE record =
+      CreateFileW(RecordPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  BOOL recordProtected = FALSE;
+  if (record == INVALID_HANDLE_VALUE || !GetFileAdministratorOnly(record, &recordProtected)) {
+    const DWORD error = GetLastError();
+    if (record != INVALID_HANDLE_VALUE) CloseHandle(record);
+    Log(cannotRead + SysErrorMessage(error) + ")");
+    return UnreadableRecord;
+  }
+  CloseHandle(record);
+  if (!recordProtected) {
+    Log("The uninstall record " + RecordPath + " is not protected: another user can change it");
+    return UnprotectedRecord;
+  }
+  return 0;
 }
 
 int TUninstaller::Run(const TStrings* Record, const TConfirm& Confirm) {
@@ -75,7 +147,7 @@ int TUninstaller::Run(const TStrings* Record, const TConfirm& Confirm) {
   }
 
   const TRemovalScope installScope(InstallFolder);
-  const TRemovalScope iniScope(R::IniFolder(product));
+  const std::vector<TRemovalScope> iniScopes = IniScopes(lines);
   const std::vector<TRemovalScope> linkScopes = {
       TRemovalScope(R::UserDesktopFolder()),
       TRemovalScope(R::CommonDesktopFolder()),
@@ -98,6 +170,10 @@ int TUninstaller::Run(const TStrings* Record, const TConfirm& Confirm) {
   // Links first, so no shortcut is left pointing at a removed program.
   for (auto line = bodyBegin; line != bodyEnd; ++line) {
     if (line->Key != R::LnkFile) continue;
+    if (Refused(line->Value)) {
+      line->Outcome = TOutcome::Left;
+      continue;
+    }
     bool inside = ExtractFileExt(line->Value).UpperCase() == ".LNK";
     if (inside) {
       inside = false;
@@ -110,9 +186,13 @@ int TUninstaller::Run(const TStrings* Record, const TConfirm& Confirm) {
   }
 
   bool removeSelf = false;
-  bool iniNamed = false;
+  std::vector<bool> iniNamed(iniScopes.size(), false);
   for (auto line = bodyBegin; line != bodyEnd; ++line) {
-    if (line->Key == R::Resource || line->Key == R::TextFile) {
+    const bool installed = line->Key == R::Resource || line->Key == R::TextFile;
+    if (!installed && line->Key != R::ResourceIni) continue;
+    if (Refused(line->Value)) {
+      line->Outcome = TOutcome::Left;
+    } else if (installed) {
       // The running program goes last, after the record it was reading.
       if (TRemovalScope::SameEntry(line->Value, UninstallerPath)) {
         removeSelf = true;
@@ -120,12 +200,20 @@ int TUninstaller::Run(const TStrings* Record, const TConfirm& Confirm) {
       } else {
         line->Outcome = RemoveInstalledFile(*line, installScope);
       }
-    } else if (line->Key == R::ResourceIni) {
-      if (iniScope.HoldsEntry(line->Value)) iniNamed = true;
-      line->Outcome = RemoveInstalledFile(*line, iniScope);
+    } else {
+      const TRemovalScope* holder = &iniScopes.front();
+      for (size_t i = 0; i < iniScopes.size(); ++i) {
+        if (!iniScopes[i].HoldsEntry(line->Value)) continue;
+        iniNamed[i] = true;
+        holder = &iniScopes[i];
+        break;
+      }
+      line->Outcome = RemoveInstalledFile(*line, *holder);
     }
   }
-  if (iniNamed) RemoveFolderIfEmpty(iniScope.GetFolder());
+  for (size_t i = 0; i < iniScopes.size(); ++i) {
+    if (iniNamed[i]) RemoveFolderIfEmpty(iniScopes[i].GetFolder());
+  }
 
   for (auto line = bodyBegin; line != bodyEnd; ++line) {
     if (line->Key == R::RegKeyValue) line->Outcome = RemoveRegistryValue(*line, productKey);
@@ -138,19 +226,48 @@ int TUninstaller::Run(const TStrings* Record, const TConfirm& Confirm) {
     file.Outcome = TOutcome::Left;
   if (!installScope.IsFolder(directory.Value)) directory.Outcome = Skip(directory);
 
-  // A skipped line names nothing of the product, so no later run would remove it: it is reported, and the
-  // record stays only for what another run can still remove.
-  bool retry = false;
-  for (const TLine& line : lines) retry = retry || line.Outcome == TOutcome::Left;
-  if (retry) {
+  // Whatever a line names that is not gone stays named in the record, skipped lines too: what is left of
+  // the installation is never left unrecorded.
+  bool left = false;
+  for (const TLine& line : lines)
+    left = left || line.Outcome == TOutcome::Left || line.Outcome == TOutcome::Skipped;
+  if (left) {
     RewriteRecord(lines);
   } else if (RemoveFile(RecordPath)) {
-    // The record, then the uninstaller it belongs to, then their folder.
+    // The record, then the uninstaller it belongs to, then their folder, which is let go first: a folder
+    // held open cannot be removed.
     if (removeSelf) RemoveFile(UninstallerPath);
-    if (directory.Outcome != TOutcome::Skipped) RemoveFolderIfEmpty(directory.Value);
+    ReleaseFolder();
+    RemoveFolderIfEmpty(directory.Value);
   }
   Left.insert(Left.end(), Skipped.begin(), Skipped.end());
   return Left.empty() ? Done : Incomplete;
+}
+
+std::vector<TRemovalScope> TUninstaller::IniScopes(const std::vector<TLine>& Lines) const {
+  const UnicodeString product = ProductName();
+  std::vector<TRemovalScope> scopes = {TRemovalScope(R::IniFolder(product))};
+  if (!Protected) return scopes;
+  // Where profiles lie, and where in a profile the local application data lies, from this user's own:
+  // C:\Users and AppData\Local.
+  const UnicodeString profile = GetEnvironmentVariable("USERPROFILE");
+  const UnicodeString inProfile = AfterPrefix(GetEnvironmentVariable("LOCALAPPDATA"), profile + "\\");
+  if (profile.IsEmpty() || inProfile.IsEmpty()) return scopes;
+  const UnicodeString profiles = FolderOf(profile) + "\\";
+  const UnicodeString tail = "\\" + inProfile + "\\" + product;
+  for (const TLine& line : Lines) {
+    if (line.Key != R::ResourceIni) continue;
+    const UnicodeString folder = FolderOf(line.Value);
+    const UnicodeString rest = AfterPrefix(folder, profiles);
+    if (rest.Length() <= tail.Length() ||
+        !SameText(rest.SubString(rest.Length() - tail.Length() + 1, tail.Length()), tail))
+      continue;
+    // The product's folder as the product spells it: a folder whose name differs in case is another one
+    // on this host.
+    const UnicodeString user = rest.SubString(1, rest.Length() - tail.Length());
+    if (IsPlainName(user)) scopes.push_back(TRemovalScope(profiles + user + tail));
+  }
+  return scopes;
 }
 
 bool TUninstaller::RemoveShortcut(const UnicodeString& Path) {
@@ -158,7 +275,8 @@ bool TUninstaller::RemoveShortcut(const UnicodeString& Path) {
     Log("Removed shortcut:" + Path);
     return true;
   }
-  if (FileExists(Path, false)) return CouldNotRemove(Path);
+  const DWORD error = GetLastError();
+  if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return CouldNotRemove(Path);
   Log("Not found:" + Path);
   return true;
 }
@@ -168,13 +286,21 @@ TUninstaller::TOutcome TUninstaller::RemoveInstalledFile(const TLine& Line, cons
   return RemoveFile(Line.Value) ? TOutcome::Gone : TOutcome::Left;
 }
 
+// Only what is not there is gone: a removal refused for any other reason leaves the file named.
 bool TUninstaller::RemoveFile(const UnicodeString& Path) {
   if (DeleteFile(Path)) {
     Log("Removed file:" + Path);
     return true;
   }
-  if (FileExists(Path, false) || DirectoryExists(Path, false)) return CouldNotRemove(Path);
+  const DWORD error = GetLastError();
+  if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return CouldNotRemove(Path);
   Log("Not found:" + Path);
+  return true;
+}
+
+bool TUninstaller::Refused(const UnicodeString& Path) {
+  if (!TRemovalScope::IsRefused(Path)) return false;
+  CouldNotRemove(Path, SysErrorMessage(ERROR_ACCESS_DENIED));
   return true;
 }
 
@@ -183,8 +309,10 @@ void TUninstaller::RemoveFolderIfEmpty(const UnicodeString& Path) {
   // A folder that still holds something the record does not name is the user's; it stays.
   if (RemoveDir(Path))
     Log("Removed folder:" + Path);
-  else
+  else if (const DWORD error = GetLastError(); error == ERROR_DIR_NOT_EMPTY)
     Log("Kept folder, not empty:" + Path);
+  else
+    Log("Kept folder:" + Path + " (" + SysErrorMessage(error) + ")");
 }
 
 TUninstaller::TOutcome TUninstaller::RemoveRegistryValue(const TLine& Line, const UnicodeString& ProductKey) {
@@ -254,8 +382,7 @@ void TUninstaller::RewriteRecord(const std::vector<TLine>& Lines) {
   TStringList* kept = new TStringList();
   for (size_t i = 0; i < Lines.size(); ++i) {
     const bool always = i < R::FirstLineCount || i >= Lines.size() - R::LastLineCount;
-    if (always || Lines[i].Outcome == TOutcome::Left || Lines[i].Outcome == TOutcome::Running)
-      kept->Add(Lines[i].Text);
+    if (always || Lines[i].Outcome != TOutcome::Gone) kept->Add(Lines[i].Text);
   }
   try {
     XorSaveStringsToFile(kept, RecordPath, RecordKey);

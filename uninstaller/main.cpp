@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
       return yes;
     });
     delete pictures;
-  } else {
+  } else if (result != TUninstaller::UnprotectedRecord) {
     result = TUninstaller::UnreadableRecord;
   }
   delete record;
@@ -54,6 +54,11 @@ int main(int argc, char** argv) {
   if (result == TUninstaller::UnreadableRecord) {
     ShowMessage("Uninstaller", "The uninstall record " + uninstaller.GetRecordPath() +
                                    " cannot be read. Nothing has been removed.");
+  } else if (result == TUninstaller::UnprotectedRecord) {
+    ShowMessage(name + " uninstaller",
+                "The uninstall record " + uninstaller.GetRecordPath() +
+                    " is not protected: a user other than the administrator can change "
+                    "it or its folder. Nothing has been removed.");
   } else if (result == TUninstaller::OtherProduct) {
     ShowMessage(name + " uninstaller", "The uninstall record " + uninstaller.GetRecordPath() +
                                            " belongs to another product. Nothing has been removed.");

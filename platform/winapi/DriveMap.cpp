@@ -505,8 +505,11 @@ DWORD LocateWindowsEntry(std::u16string_view windowsPath, HostEntry* entry) {
   if (const DWORD error = Resolve(windowsPath, &resolved, false, LastElement::Entry, &elements)) return error;
   if (elements == 0) return ERROR_INVALID_NAME;
   if (resolved.guarded) {
-    entry->folder = resolved.folderPath;
-    entry->name = resolved.name;
+    // A held folder itself is reached as "." in it; its entry is its name in the folder it lies in.
+    const fs::path folder(resolved.folderPath);
+    const bool itself = resolved.name == ".";
+    entry->folder = itself ? folder.parent_path().string() : resolved.folderPath;
+    entry->name = itself ? folder.filename().string() : resolved.name;
     return ERROR_SUCCESS;
   }
   const fs::path host(resolved.host);

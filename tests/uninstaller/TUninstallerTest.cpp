@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "support/HostFiles.h"
 #include "support/MachineFiles.h"
 #include "support/MachineTest.h"
+#include "support/OtherUser.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
 #include "system/SysUtils.h"
 #include "system/SysUtilsFiles.h"
 #include "system/TMemoryStream.h"
@@ -25,6 +29,7 @@
 #include "util/TShortcutMaker.h"
 #include "util/XorStrings.h"
 #include "winapi/DriveMap.h"
+#include "winapi/Environment.h"
 #include "winapi/MachineFolders.h"
 #include "winapi/RegistryHive.h"
 #include "winapi/Resources.h"
@@ -153,6 +158,10 @@ class UninstallerTest : public MachineTest {
   int Uninstall(const TStrings* record, bool answer = true) {
     TUninstaller uninstaller(Dest + "\\uninstall.exe",
                              [this](const UnicodeString& line) { Log.push_back(line); });
+    return Run(uninstaller, record, answer);
+  }
+
+  int Run(TUninstaller& uninstaller, const TStrings* record, bool answer = true) {
     const int result = uninstaller.Run(record, [this, answer](const UnicodeString& name) {
       Asked.push_back(name);
       return answer;
@@ -161,12 +170,13 @@ class UninstallerTest : public MachineTest {
     return result;
   }
 
+  // As the uninstaller program runs: one uninstaller reads the record and removes what it names.
   int LoadAndUninstall() {
     TUninstaller uninstaller(Dest + "\\uninstall.exe",
                              [this](const UnicodeString& line) { Log.push_back(line); });
     TStringList record;
-    if (uninstaller.LoadRecord(&record) != 0) return TUninstaller::UnreadableRecord;
-    return Uninstall(&record);
+    if (const int result = uninstaller.LoadRecord(&record)) return result;
+    return Run(uninstaller, &record);
   }
 
   bool Logged(const UnicodeString& line) const {
@@ -530,14 +540,21 @@ TEST_F(UninstallerTest, SkipsEveryLineNamingSomethingOutsideTheInstallFolders) {
   for (const UnicodeString& line : Left) left.insert(line.ToUtf8());
   for (const UnicodeString& line : tampered) skipped.insert(line.ToUtf8());
   EXPECT_EQ(left, skipped);
-  // What the record rightly names is still removed, and since no later run could remove more, so are the
-  // record and the uninstaller.
+  // What the record rightly names is still removed. The skipped lines stay in the record, with the
+  // uninstaller that reads it, so nothing the record named is left unrecorded.
   EXPECT_FALSE(FileExists(Dest + "\\kelvory.exe"));
   EXPECT_FALSE(registry.KeyExists("Software\\Kelvory"));
-  EXPECT_FALSE(FileExists(Dest + "\\uninstall.dat"));
-  EXPECT_FALSE(FileExists(Dest + "\\uninstall.exe"));
+  EXPECT_TRUE(FileExists(Dest + "\\uninstall.exe"));
+  std::vector<std::string> kept;
+  for (int i = 0; i < Record.Count(); ++i) {
+    const std::string line = Record[i].ToUtf8();
+    if (i < 4 || i >= Record.Count() - 3 || skipped.count(line) != 0 ||
+        line == "RESOURCE=" + Dest.ToUtf8() + "\\uninstall.exe")
+      kept.push_back(line);
+  }
+  EXPECT_EQ(DecodeRecordFile(*HostPathOf(Dest + "\\uninstall.dat"), RecordKey), kept);
   EXPECT_TRUE(DirectoryExists(Dest + "\\data"));
-  EXPECT_TRUE(Logged("Kept folder, not empty:" + Dest));
+  EXPECT_FALSE(Logged("Removed folder:" + Dest));
 }
 
 // The installer's own item processor writes the installation here, item by item as the install run hands
@@ -589,4 +606,228 @@ TEST_F(UninstallerTest, RemovesWhatTheItemProcessorWrote) {
   EXPECT_EQ(CountLogged("Removed shortcut:"), 3);
   EXPECT_EQ(CountLogged("Removed file:"), 6);
   EXPECT_EQ(Log.back(), "Removed folder:" + Dest);
+}
+
+namespace {
+
+// Every file below a host folder, as paths relative to it.
+std::set<std::string> FilesBelow(const fs::path& folder) {
+  std::set<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    files.insert(fs::relative(entry.path(), folder).string());
+  return files;
+}
+
+}  // namespace
+
+// An installation for all users made by root in a machine tree that another, ordinary user owns (the
+// setup program relaunched through pkexec), uninstalled by root, while that user renames and links in the
+// tree. Root's files outside the machine, in folders the user's links name, must come through untouched.
+class RootUninstallerTest : public UninstallerTest {
+ protected:
+  void SetUp() override {
+    if (const std::string why = OtherUser::WhyUnavailable(); !why.empty()) GTEST_SKIP() << why;
+    UninstallerTest::SetUp();
+    user_.emplace();
+    user_->Own(root_);
+    fs::permissions(outside_.Host(), fs::perms(0755));
+  }
+
+  void InstallForAllUsers() { Install(Env("ProgramFiles") + "\\Kelvory", true); }
+
+  // A folder of root's outside the machine, holding files of these names, for the user's links to name.
+  fs::path Decoy(const std::string& name, const std::vector<std::string>& files) const {
+    const fs::path folder = outside_.Host() / name;
+    fs::create_directories(folder);
+    for (const std::string& file : files) WriteHostText(folder / file, "root's " + file);
+    return folder;
+  }
+
+  fs::path Host(const UnicodeString& windowsPath) const { return *HostPathOf(windowsPath.View()); }
+
+  std::optional<OtherUser> user_;
+  TempFolder outside_;
+};
+
+// The user swaps the install folder for a link while the confirmation box is open: root goes on in the
+// folder it started in, and a record it must rewrite goes there too.
+TEST_F(RootUninstallerTest, ASwapDuringTheConfirmationLeavesTheLinkedFolderAlone) {
+  for (const bool plantHive : {false, true}) {
+    SCOPED_TRACE(plantHive ? "with an unreadable machine hive" : "with the hives as they are");
+    InstallForAllUsers();
+    const fs::path installed = Host(Dest);
+    const fs::path aside = installed.parent_path() / ("Kelvory aside " + std::to_string(plantHive));
+    const std::vector<std::string> names = {"kelvory.exe", "kelvory.chm", "kelvory.dat", "uninstall.dat",
+                                            "uninstall.exe"};
+    const fs::path decoy = Decoy("decoy " + std::to_string(plantHive), names);
+    if (plantHive) {
+      ASSERT_EQ(user_->Remove(RegistryHive::FileOf(u"HKEY_LOCAL_MACHINE")), 0);
+      ASSERT_EQ(user_->WriteFile(RegistryHive::FileOf(u"HKEY_LOCAL_MACHINE"), "not a hive"), 0);
+    }
+    Log.clear();
+
+    TUninstaller uninstaller(Dest + "\\uninstall.exe",
+                             [this](const UnicodeString& line) { Log.push_back(line); });
+    TStringList record;
+    ASSERT_EQ(uninstaller.LoadRecord(&record), 0);
+    const int result = uninstaller.Run(&record, [&](const UnicodeString&) {
+      EXPECT_EQ(user_->Rename(installed, aside), 0);
+      EXPECT_EQ(user_->Symlink(decoy, installed), 0);
+      return true;
+    });
+
+    EXPECT_EQ(FilesBelow(decoy), std::set<std::string>(names.begin(), names.end()));
+    for (const std::string& name : names) EXPECT_EQ(ReadHostText(decoy / name), "root's " + name);
+    if (plantHive) {
+      EXPECT_EQ(result, TUninstaller::Incomplete);
+      EXPECT_EQ(FilesBelow(aside), (std::set<std::string>{"uninstall.dat", "uninstall.exe"}));
+      EXPECT_TRUE(Logged("Rewrote uninstall record, naming what is left:" + Dest + "\\uninstall.dat"));
+      ASSERT_EQ(user_->Remove(RegistryHive::FileOf(u"HKEY_LOCAL_MACHINE")), 0);
+    } else {
+      EXPECT_EQ(result, TUninstaller::Done);
+      EXPECT_TRUE(FilesBelow(aside).empty());
+      EXPECT_TRUE(Logged("Removed file:" + Dest + "\\uninstall.exe"));
+    }
+    ASSERT_EQ(user_->Remove(installed), 0);
+  }
+}
+
+// The user replaces the desktop, Start-menu and INI folders by links before the run: root removes nothing
+// through them, says so, and keeps their lines in the record.
+TEST_F(RootUninstallerTest, AreaFoldersReplacedByLinksAreRefusedAndStayRecorded) {
+  InstallForAllUsers();
+  const UnicodeString desktop = Env("PUBLIC") + "\\Desktop";
+  const UnicodeString programs = Env("ALLUSERSPROFILE") + "\\Microsoft\\Windows\\Start Menu\\Programs";
+  const UnicodeString ini = Env("LOCALAPPDATA") + "\\Kelvory";
+  struct Area {
+    UnicodeString folder;
+    std::vector<std::string> files;
+  };
+  const std::vector<Area> areas = {{desktop, {"Kelvory.lnk"}},
+                                   {programs, {"Kelvory.lnk", "Uninstall Kelvory.lnk"}},
+                                   {ini, {"kelvory.ini"}}};
+  std::vector<UnicodeString> refused;
+  for (size_t i = 0; i < areas.size(); ++i) {
+    const fs::path folder = Host(areas[i].folder);
+    const fs::path decoy = Decoy("area " + std::to_string(i), areas[i].files);
+    ASSERT_EQ(user_->Rename(folder, folder.parent_path() / (folder.filename().string() + " aside")), 0);
+    ASSERT_EQ(user_->Symlink(decoy, folder), 0);
+    for (const std::string& file : areas[i].files) refused.push_back(areas[i].folder + "\\" + file.c_str());
+  }
+
+  EXPECT_EQ(LoadAndUninstall(), TUninstaller::Incomplete);
+
+  for (size_t i = 0; i < areas.size(); ++i) {
+    const fs::path decoy = outside_.Host() / ("area " + std::to_string(i));
+    EXPECT_EQ(FilesBelow(decoy), std::set<std::string>(areas[i].files.begin(), areas[i].files.end()));
+  }
+  for (const UnicodeString& path : refused)
+    EXPECT_TRUE(Logged("Could not remove:" + path + " (Access is denied.)")) << path;
+  EXPECT_EQ(std::multiset<UnicodeString>(Left.begin(), Left.end()),
+            std::multiset<UnicodeString>(refused.begin(), refused.end()));
+  std::vector<std::string> kept = DecodeRecordFile(Host(Dest + "\\uninstall.dat"), RecordKey);
+  for (const UnicodeString& path : refused) {
+    const bool isIni = path.SubString(1, ini.Length()) == ini;
+    const std::string line = (isIni ? "RESOURCEINI=" : "LNKFILE=") + path.ToUtf8();
+    EXPECT_NE(std::find(kept.begin(), kept.end(), line), kept.end()) << line;
+  }
+  EXPECT_FALSE(FileExists(Dest + "\\kelvory.exe"));
+  EXPECT_TRUE(FileExists(Dest + "\\uninstall.exe"));
+}
+
+// A record only the user could have written is never acted on, whether the user's folder is in place
+// before the uninstaller starts or a link to it is; once the uninstaller holds its folder, flipping that
+// folder with the user's link changes nothing of the record it reads.
+TEST_F(RootUninstallerTest, ARecordOfTheUsersOwnIsNeverActedOn) {
+  InstallForAllUsers();
+  const fs::path installed = Host(Dest);
+  const fs::path victims = Decoy("victims", {"precious.txt"});
+  // The user's own install folder: the shipped uninstaller and a record naming root's file through the
+  // user's link in root's profile.
+  const fs::path own = installed.parent_path() / "Own";
+  fs::create_directory(own);
+  fs::copy_file(installed / "uninstall.exe", own / "uninstall.exe");
+  TStringList forged;
+  for (int i = 0; i < 4; ++i) forged.Add(Record[i]);
+  forged.Add("RESOURCEINI=" + Env("LOCALAPPDATA") + "\\Kelvory\\precious.txt");
+  for (int i = Record.Count() - 3; i < Record.Count(); ++i) forged.Add(Record[i]);
+  SaveScrambled(forged, WindowsPathOf(own / "uninstall.dat"));
+  user_->Own(own);
+  const fs::path iniFolder = Host(Env("LOCALAPPDATA") + "\\Kelvory");
+  ASSERT_EQ(user_->Rename(iniFolder, iniFolder.parent_path() / "Kelvory aside"), 0);
+  ASSERT_EQ(user_->Symlink(victims, iniFolder), 0);
+  const fs::path link = installed.parent_path() / "Link";
+  ASSERT_EQ(user_->Symlink(own, link), 0);
+
+  struct Case {
+    const char* what;
+    fs::path inPlace;  // what the user puts at the install folder's name before the start
+    int result;
+    UnicodeString logged;
+  };
+  const fs::path real = installed.parent_path() / "Real";
+  ASSERT_EQ(user_->Rename(installed, real), 0);
+  const std::vector<Case> cases = {
+      {"the user's folder", own, TUninstaller::UnprotectedRecord,
+       "The uninstall record " + Dest +
+           "\\uninstall.dat is not protected: another user can change its folder " + Dest},
+      {"a link to the user's folder", link, TUninstaller::UnreadableRecord,
+       "The uninstall record " + Dest + "\\uninstall.dat cannot be read (Access is denied.)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(user_->Rename(c.inPlace, installed), 0);
+    Log.clear();
+    EXPECT_EQ(LoadAndUninstall(), c.result);
+    EXPECT_TRUE(Asked.empty());
+    EXPECT_EQ(Log, std::vector<UnicodeString>{c.logged});
+    ASSERT_EQ(user_->Rename(installed, c.inPlace), 0);
+  }
+  EXPECT_EQ(FilesBelow(victims), std::set<std::string>{"precious.txt"});
+
+  // The real folder back in place; the user flips it with the link to their own once it is held.
+  ASSERT_EQ(user_->Rename(real, installed), 0);
+  Log.clear();
+  TUninstaller uninstaller(Dest + "\\uninstall.exe",
+                           [this](const UnicodeString& line) { Log.push_back(line); });
+  ASSERT_EQ(user_->Exchange(installed, link), 0);
+  TStringList record;
+  ASSERT_EQ(uninstaller.LoadRecord(&record), 0);
+  EXPECT_EQ(record.Text(), Record.Text());
+  EXPECT_EQ(Run(uninstaller, &record), TUninstaller::Incomplete);
+  EXPECT_EQ(FilesBelow(victims), std::set<std::string>{"precious.txt"});
+  EXPECT_EQ(FilesBelow(own), (std::set<std::string>{"uninstall.dat", "uninstall.exe"}));
+  // The real installation, now under the link's name, is what went; its INI defaults lie behind the
+  // user's link and stay recorded.
+  EXPECT_EQ(FilesBelow(link), (std::set<std::string>{"uninstall.dat", "uninstall.exe"}));
+  EXPECT_EQ(Left, std::vector<UnicodeString>{Env("LOCALAPPDATA") + "\\Kelvory\\kelvory.ini"});
+}
+
+// A genuine installation for all users, made as the relaunched setup makes it (as root, with the
+// installing user's folders), and uninstalled as root with root's own folders: everything it wrote goes,
+// the INI defaults in the installing user's profile included.
+TEST_F(RootUninstallerTest, RootsUninstallRemovesWhatTheElevatedInstallWrote) {
+  for (const char* folder : {"Users\\ana", "Users\\ana\\AppData", "Users\\ana\\AppData\\Local",
+                             "Users\\ana\\AppData\\Roaming", "Users\\ana\\Desktop"})
+    ASSERT_EQ(user_->MakeFolder(Host(UnicodeString("C:\\") + folder)), 0);
+  const std::set<std::string> before = Tree();
+  const std::string machineHive = Hive(HKEY_LOCAL_MACHINE);
+  {
+    ScopedEnv profile("USERPROFILE", "C:\\Users\\ana");
+    ScopedEnv local("LOCALAPPDATA", "C:\\Users\\ana\\AppData\\Local");
+    ScopedEnv roaming("APPDATA", "C:\\Users\\ana\\AppData\\Roaming");
+    ResetEnvironment();
+    InstallForAllUsers();
+  }
+  ResetEnvironment();
+  const UnicodeString ini = "C:\\Users\\ana\\AppData\\Local\\Kelvory\\kelvory.ini";
+  ASSERT_TRUE(FileExists(ini));
+
+  EXPECT_EQ(LoadAndUninstall(), TUninstaller::Done);
+
+  EXPECT_TRUE(Logged("Removed file:" + ini));
+  EXPECT_TRUE(Logged("Removed folder:C:\\Users\\ana\\AppData\\Local\\Kelvory"));
+  EXPECT_TRUE(Left.empty());
+  EXPECT_EQ(Tree(), before);
+  EXPECT_EQ(Hive(HKEY_LOCAL_MACHINE), machineHive);
 }
