@@ -1,11 +1,13 @@
 #include "winapi/HostWalk.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <deque>
+#include <memory>
 
 namespace {
 
@@ -299,4 +301,31 @@ int LoadHostFile(const std::string& path, std::string* content) {
   if (const int error = WalkHostPath(path, true, &walked)) return error;
   if (!walked.parentExists) return ENOENT;
   return LoadHostFile(walked.folder.Get(), walked.name, content);
+}
+
+int RemoveHostTree(int folder, const std::string& name) {
+  UniqueFd held(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!held) return errno;
+  std::unique_ptr<DIR, int (*)(DIR*)> listing(::fdopendir(held.Get()), ::closedir);
+  if (!listing) return errno;
+  const int inside = held.Release();
+  int failed = 0;
+  std::vector<std::string> folders;
+  while (const dirent* entry = ::readdir(listing.get())) {
+    const std::string child = entry->d_name;
+    if (child == "." || child == "..") continue;
+    struct stat info {};
+    if (::fstatat(inside, child.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (failed == 0) failed = errno;
+    } else if (S_ISDIR(info.st_mode)) {
+      folders.push_back(child);
+    } else if (::unlinkat(inside, child.c_str(), 0) != 0 && failed == 0) {
+      failed = errno;
+    }
+  }
+  for (const std::string& child : folders) {
+    if (const int error = RemoveHostTree(inside, child); error != 0 && failed == 0) failed = error;
+  }
+  if (failed != 0) return failed;
+  return ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
 }

@@ -89,3 +89,8 @@ int OpenHostFolder(const std::string& path, bool create, UniqueFd* folder);
 // (ENOENT when it is missing).
 int LoadHostFile(const std::string& path, std::string* content);
 int LoadHostFile(int folder, const std::string& name, std::string* content);
+
+// Removes the folder `name` in the held folder (AT_FDCWD with a whole path) and everything in it: each
+// entry relative to the descriptor of its own folder, a link removed itself and never followed. 0, or the
+// errno of the first step that failed (what could be removed by then is gone).
+int RemoveHostTree(int folder, const std::string& name);

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "support/HostFiles.h"
+#include "support/OtherUser.h"
 #include "support/RunProgram.h"
+#include "support/TempFolder.h"
 #include "support/TempMachine.h"
 #include "system/UnicodeString.h"
 
@@ -168,6 +171,35 @@ TEST(BatchScript, TheInterpreterReportsWhatItDoesNotUnderstandAndDeletesQuotedPa
             "This interpreter does not join commands or pipe them: del \"C:\\R&D\\keep.txt\" & del x\n");
   EXPECT_FALSE(fs::exists(folder / "a.txt"));
   EXPECT_TRUE(fs::exists(folder / "keep.txt"));
+}
+
+// Run as root in a machine tree another user owns, the interpreter deletes, enters and removes nothing
+// behind that user's links: a folder removed with its contents loses the links in it, never what they
+// name.
+TEST(BatchScript, AsRootInAUsersTreeTheInterpreterActsOnNothingBehindTheUsersLinks) {
+  if (const std::string why = OtherUser::WhyUnavailable(); !why.empty()) GTEST_SKIP() << why;
+  TempMachine root;
+  TempFolder outside;
+  fs::permissions(outside.Host(), fs::perms(0755));
+  std::ofstream(outside.Host() / "victim.txt") << "root's";
+  const fs::path apps = root.DriveC() / "Apps";
+  fs::create_directories(apps / "Work" / "sub");
+  std::ofstream(apps / "Work" / "sub" / "data.txt") << "x";
+  std::ofstream(apps / "run.bat", std::ios::binary)
+      << "@echo off\r\ndel \"C:\\Apps\\Link\\victim.txt\"\r\ncd \"C:\\Apps\\Link\"\r\n"
+         "rmdir /s /q \"C:\\Apps\\Work\"\r\n";
+  OtherUser user;
+  user.Own(root.Root());
+  ASSERT_EQ(user.Symlink(outside.Host(), apps / "Link"), 0);
+  ASSERT_EQ(user.Symlink(outside.Host(), apps / "Work" / "sub" / "out"), 0);
+
+  int code = 0;
+  const std::string output = RunProgram({KV_CMD_PROGRAM, "/c", "C:\\Apps\\run.bat"}, &code);
+
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_EQ(output, "Access is denied.\nAccess is denied.\n");
+  EXPECT_FALSE(fs::exists(apps / "Work"));
+  EXPECT_EQ(ReadHostText(outside.Host() / "victim.txt"), "root's");
 }
 
 }  // namespace

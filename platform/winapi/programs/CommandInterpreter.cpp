@@ -2,19 +2,24 @@
 // read and run by BatchScript; here its commands act on the drive map: "if exist", cd, del and rmdir, and
 // ping to the local host as a pause.
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "winapi/DriveMap.h"
+#include "winapi/FileApi.h"
+#include "winapi/HostWalk.h"
 #include "winapi/StringApi.h"
+#include "winapi/WinError.h"
 #include "winapi/programs/BatchScript.h"
 
 namespace fs = std::filesystem;
@@ -38,29 +43,38 @@ wchar_t DriveOf(std::u16string_view s) {
   return L'c';
 }
 
-// The batch's commands acted out on the drive map, with the real interpreter's messages.
+bool IsMissing(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+// The batch's commands acted out on the drive map, with the real interpreter's messages. They go through
+// the file functions, so that run with root's rights in a tree another user owns they reach only what
+// their walk checked (HostWalk.h).
 class DriveHost : public BatchHost {
  public:
   void Say(const std::string& text) override { ::Say(text); }
 
   bool Exists(const std::u16string& path) override {
-    const auto host = Host(path);
-    std::error_code ec;
-    return host && fs::exists(*host, ec);
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
   }
 
   // As the real interpreter: cd into another drive sets that drive's folder and keeps the current one.
   void ChangeFolder(const std::u16string& folder) override {
-    const auto host = Host(folder);
-    std::error_code ec;
-    if (!host || !fs::is_directory(*host, ec)) {
-      Say("The system cannot find the path specified.");
+    ResolvedPath resolved;
+    const DWORD error = ResolveWindowsPath(folder, &resolved, false, LastElement::Followed);
+    const int held = error == ERROR_SUCCESS && resolved.parentExists
+                         ? ::openat(resolved.Dir(), resolved.Name(),
+                                    O_PATH | O_DIRECTORY | O_CLOEXEC | (resolved.guarded ? O_NOFOLLOW : 0))
+                         : -1;
+    if (held < 0) {
+      Say(error == ERROR_ACCESS_DENIED ? "Access is denied." : "The system cannot find the path specified.");
       return;
     }
+    std::error_code ec;
     const std::u16string current = WindowsPathOf(fs::current_path(ec));
-    if (DriveOf(folder) != DriveOf(current)) return;
-    fs::current_path(*host, ec);
-    if (ec) Say("The system cannot find the path specified.");
+    if (DriveOf(folder) == DriveOf(current) && ::fchdir(held) != 0)
+      Say("The system cannot find the path specified.");
+    ::close(held);
   }
 
   void Delete(const std::vector<std::u16string>& args) override {
@@ -70,17 +84,16 @@ class DriveHost : public BatchHost {
         Say("This interpreter does not delete by wildcard: " + Utf8(arg));
         continue;
       }
-      const auto host = Host(arg);
-      std::error_code ec;
-      if (!host || !fs::exists(fs::symlink_status(*host, ec))) {
-        Say("Could Not Find " + Utf8(arg));
+      const DWORD attributes = GetFileAttributesW(arg.c_str());
+      if (attributes == INVALID_FILE_ATTRIBUTES) {
+        Say(IsMissing(GetLastError()) ? "Could Not Find " + Utf8(arg) : "Access is denied.");
         continue;
       }
-      if (fs::is_directory(fs::symlink_status(*host, ec))) {
+      if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         Say("This interpreter does not delete the files of a folder: " + Utf8(arg));
         continue;
       }
-      if (!fs::remove(*host, ec) || ec) Say("Access is denied.");
+      if (!DeleteFileW(arg.c_str())) Say("Access is denied.");
     }
   }
 
@@ -91,22 +104,27 @@ class DriveHost : public BatchHost {
     }
     for (const std::u16string& arg : args) {
       if (IsSwitch(arg)) continue;
-      const auto host = Host(arg);
-      std::error_code ec;
-      if (!host || !fs::is_directory(fs::symlink_status(*host, ec))) {
-        Say("The system cannot find the file specified.");
+      const DWORD attributes = GetFileAttributesW(arg.c_str());
+      if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        Say(attributes == INVALID_FILE_ATTRIBUTES && !IsMissing(GetLastError())
+                ? "Access is denied."
+                : "The system cannot find the file specified.");
         continue;
       }
-      if (IsDriveRoot(*host)) {
+      const auto host = Host(arg);
+      if (!host || IsDriveRoot(*host)) {
         Say("The process cannot access the file because it is being used by another process.");
         continue;
       }
       if (tree) {
-        fs::remove_all(*host, ec);
-      } else {
-        fs::remove(*host, ec);
+        ResolvedPath resolved;
+        const int error = ResolveWindowsPath(arg, &resolved) == ERROR_SUCCESS
+                              ? RemoveHostTree(resolved.Dir(), resolved.Name())
+                              : EACCES;
+        if (error != 0) Say(error == ENOTEMPTY ? "The directory is not empty." : "Access is denied.");
+      } else if (!RemoveDirectoryW(arg.c_str())) {
+        Say(GetLastError() == ERROR_DIR_NOT_EMPTY ? "The directory is not empty." : "Access is denied.");
       }
-      if (ec) Say(ec == std::errc::directory_not_empty ? "The directory is not empty." : "Access is denied.");
     }
   }
 
@@ -145,14 +163,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   const auto host = Host(args[1]);
-  std::ifstream in;
-  if (host) in.open(*host, std::ios::binary);
-  if (!in) {
+  std::string bytes;
+  if (!host || LoadHostFile(host->string(), &bytes) != 0) {
     Say("The system cannot find the path specified.");
     return 1;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
   DriveHost drive;
   const std::u16string text = MultiByteToWide(CP_ACP, bytes);
   BatchScript batch(BatchLines(text), drive);
