@@ -8,8 +8,11 @@ include(GoogleTest)
 # share their anonymous namespace, so a helper name two of them define fails to compile rather than mix;
 # GCC's warning that a fixture's base type then comes from an included file is off, as it says nothing
 # here.
+#
+# With AS_ORDINARY_USER the whole program also runs as one more CTest test as an ordinary user, when the
+# tests run as root: the file functions behave differently with root's rights, and both ways are tested.
 function(kv_add_gtest name)
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "AS_ORDINARY_USER" "LABEL" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
@@ -20,6 +23,12 @@ function(kv_add_gtest name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${ARG_ENV}" TIMEOUT 300)
+  if(ARG_AS_ORDINARY_USER)
+    add_test(NAME ${name}.AsOrdinaryUser
+      COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/as-ordinary-user.sh $<TARGET_FILE:${name}>)
+    set_tests_properties(${name}.AsOrdinaryUser PROPERTIES
+      LABELS ${ARG_LABEL} ENVIRONMENT "${ARG_ENV}" TIMEOUT 600 SKIP_RETURN_CODE 77)
+  endif()
 endfunction()
 
 # kv_add_bench(<name> SOURCES ... [LIBS ...]): a Google Benchmark program in build/bin.
