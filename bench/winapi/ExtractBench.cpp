@@ -3,6 +3,7 @@
 // the growth of the peak resident memory during the extraction. Then the lookup of a 10-element path
 // that exists in exact case against a stat of its host path.
 #include <fcntl.h>
+#include <grp.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -125,11 +126,25 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> times;
 };
 
+// The lookup against a stat of the same path, as the process measuring them runs.
+void PrintLookupRatio(RatioReporter& reporter, const char* rights) {
+  const double stat = reporter.times["StatHostPath/min_time:1.000/real_time"];
+  const double lookup = reporter.times["ResolvePath/min_time:1.000/real_time"];
+  const double attributes = reporter.times["FileAttributes/min_time:1.000/real_time"];
+  if (stat <= 0 || lookup <= 0) return;
+  std::printf("10-element path lookup / stat time ratio %s: %.2f%s", rights, lookup / stat,
+              geteuid() == 0 ? "" : " (target below 1.5)");
+  if (attributes > 0) std::printf("; GetFileAttributesW / stat: %.2f", attributes / stat);
+  std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string pattern = (std::filesystem::path(KV_BENCH_PAYLOAD).parent_path() / "bench-XXXXXX").string();
   g_folder = mkdtemp(pattern.data());
+  // An ordinary user's lookups are measured too: the folder must be theirs to search.
+  std::filesystem::permissions(g_folder, std::filesystem::perms(0755));
   setenv("SETUP_ROOT", g_folder.c_str(), 1);
   ResetEnvironment();
   std::filesystem::create_directories(g_folder / "drive_c" / "bench");
@@ -144,6 +159,32 @@ int main(int argc, char** argv) {
   std::ofstream(DeepHostPath()) << "x";
   const long growth = PeakResidentKiB() - before;
 
+  // Run as root, the lookup walks by descriptor; an ordinary user's lookup, the one held to its target, is
+  // measured first in a child that gave up root's rights, against its own stat.
+  if (geteuid() == 0) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+      if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+          setresuid(65534, 65534, 65534) != 0)
+        _exit(1);
+      char name[] = "bench_winapi";
+      char filter[] = "--benchmark_filter=^(StatHostPath|ResolvePath)/";
+      char* childArgv[] = {name, filter, nullptr};
+      int childArgc = 2;
+      benchmark::Initialize(&childArgc, childArgv);
+      RatioReporter reporter;
+      benchmark::RunSpecifiedBenchmarks(&reporter);
+      PrintLookupRatio(reporter, "without root's rights");
+      std::fflush(stdout);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      std::printf("the lookup without root's rights failed\n");
+  }
+
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -157,14 +198,8 @@ int main(int argc, char** argv) {
         "extraction / (cp + fsync) time ratio: %.2f (target below 1.5); extraction / cp without the flush: "
         "%.2f\n",
         extract / durableCp, extract / cp);
-  const double stat = reporter.times["StatHostPath/min_time:1.000/real_time"];
-  const double lookup = reporter.times["ResolvePath/min_time:1.000/real_time"];
-  const double attributes = reporter.times["FileAttributes/min_time:1.000/real_time"];
-  if (stat > 0 && lookup > 0)
-    std::printf(
-        "10-element path lookup / stat time ratio: %.2f (target below 1.5); GetFileAttributesW / stat: "
-        "%.2f\n",
-        lookup / stat, attributes / stat);
+  PrintLookupRatio(reporter,
+                   geteuid() == 0 ? "with root's rights, walked by descriptor" : "without root's rights");
   std::printf("peak resident growth / payload size: %.3f (%ld KiB for 65536 KiB; target below 1)\n",
               growth / 65536.0, growth);
   std::filesystem::remove_all(g_folder);

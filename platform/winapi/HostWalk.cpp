@@ -2,12 +2,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <deque>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -75,12 +80,13 @@ class Walk {
       : current_(std::move(start)), currentPath_(std::move(startPath)), lookup_(lookup) {}
 
   int Run(const std::vector<WalkStep>& steps, bool followLast, HostWalkResult* result) {
-    if (!current_) {
-      if (const int error = OpenRoot(&current_)) return error;
-      currentPath_ = "/";
-    }
+    if (!current_) currentPath_ = "/";
     path_ = currentPath_;
     for (const WalkStep& step : steps) pending_.push_back({step.name, step.foldCase, true});
+    TakeFoldersAtOnce();
+    if (!current_) {
+      if (const int error = OpenRoot(&current_)) return error;
+    }
     if (pending_.empty()) return Enter(".", result);
     while (!pending_.empty()) {
       Pending element = std::move(pending_.front());
@@ -101,6 +107,38 @@ class Walk {
 
  private:
   static constexpr int kMissing = -1;
+
+  // The folders on the way in one step where none of them is a link and each exists as written: the
+  // kernel resolves them refusing any link, and the walk goes on from the last. Anything else (a link, a
+  // name in another case, a kernel without openat2) is left to the walk element by element.
+  void TakeFoldersAtOnce() {
+    static std::atomic<bool> unsupported{false};
+    if (pending_.size() < 2 || unsupported.load(std::memory_order_relaxed)) return;
+    std::string folders;
+    for (std::size_t i = 0; i + 1 < pending_.size(); ++i) {
+      const std::string& name = pending_[i].name;
+      if (name == "." || name == ".." || name.find('/') != std::string::npos) return;
+      if (!folders.empty()) folders += '/';
+      folders += name;
+    }
+    // From the host root the path is absolute, which saves holding the root itself.
+    if (!current_) folders.insert(0, "/");
+    open_how how{};
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const long fd =
+        ::syscall(SYS_openat2, current_ ? current_.Get() : AT_FDCWD, folders.c_str(), &how, sizeof how);
+    if (fd < 0) {
+      if (errno == ENOSYS) unsupported.store(true, std::memory_order_relaxed);
+      return;
+    }
+    current_.Reset(static_cast<int>(fd));
+    while (pending_.size() > 1) {
+      Name(pending_.front(), pending_.front().name);
+      currentPath_ = Join(currentPath_, pending_.front().name);
+      pending_.pop_front();
+    }
+  }
 
   int Climb(const std::string& name) {
     if (name == ".") return 0;
@@ -149,19 +187,25 @@ class Walk {
     return kMissing;  // a file where a folder should be
   }
 
+  // The entry itself is only looked at; a link there is opened to be followed, and checked again on the
+  // descriptor, since it may have been replaced since the look.
   int Last(const Pending& element, bool followLast, HostWalkResult* result) {
-    std::string name;
-    UniqueFd entry = OpenElement(element, &name);
-    if (!entry) {
-      if (errno != ENOENT) return errno;
-      Name(element, name);
-      return Enter(name, result);
-    }
+    std::string name = element.name;
     struct stat info {};
-    if (::fstat(entry.Get(), &info) != 0) return errno;
+    bool exists = ::fstatat(current_.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && errno == ENOENT && element.foldCase && lookup_ != nullptr) {
+      if (std::string variant = lookup_(current_.Get(), name); !variant.empty()) {
+        name = std::move(variant);
+        exists = ::fstatat(current_.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+      }
+    }
+    if (!exists && errno != ENOENT) return errno;
     Name(element, name);
-    if (S_ISLNK(info.st_mode) && followLast) return Follow(entry.Get(), info);
-    return Enter(name, result);
+    if (!exists || !S_ISLNK(info.st_mode) || !followLast) return Enter(name, result);
+    UniqueFd link(::openat(current_.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!link || ::fstat(link.Get(), &info) != 0) return errno;
+    if (!S_ISLNK(info.st_mode)) return EACCES;
+    return Follow(link.Get(), info);
   }
 
   int Follow(int link, const struct stat& info) {
@@ -244,8 +288,29 @@ UniqueFd UniqueFd::Duplicate() const {
   return UniqueFd(fd_ >= 0 ? ::fcntl(fd_, F_DUPFD_CLOEXEC, 0) : -1);
 }
 
+namespace {
+
+// -1 until asked; then whether the process has root's rights.
+std::atomic<int> g_guarded{-1};
+
+void ForgetRights() {
+  g_guarded.store(-1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+// Read once: a lookup must cost little more than the stat it stands for, and asking the kernel each time
+// would add a system call to every one. No program here changes its rights while it runs; one that gives
+// them up does so in a child, which reads them anew.
 bool WalksGuarded() {
-  return ::geteuid() == 0;
+  int known = g_guarded.load(std::memory_order_relaxed);
+  if (known < 0) {
+    static std::once_flag registered;
+    std::call_once(registered, [] { ::pthread_atfork(nullptr, nullptr, ForgetRights); });
+    known = ::geteuid() == 0 ? 1 : 0;
+    g_guarded.store(known, std::memory_order_relaxed);
+  }
+  return known == 1;
 }
 
 int WalkHost(UniqueFd start, std::string startPath, const std::vector<WalkStep>& steps, bool followLast,

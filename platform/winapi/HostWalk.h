@@ -42,8 +42,8 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-// Whether actions walk guarded as above: the process has root's rights (effective uid 0). Asked anew on
-// every call, so a process that gives up its rights walks as its new user.
+// Whether actions walk guarded as above: the process has root's rights (effective uid 0). Asked once per
+// process; a child (fork) asks anew, so one that gave up root's rights walks as its new user.
 bool WalksGuarded();
 
 // One element of a path to walk. With foldCase, a name that does not exist as written is looked for
