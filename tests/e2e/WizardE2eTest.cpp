@@ -205,6 +205,7 @@ TEST_F(WizardRun, AllUsersInstallRelaunchesElevatedAndWritesTheMachineFolders) {
   const Layout l = AllUsersLayout(UserName());
   StartSetup();
   XWindowId w = ExpectPage(1, "the start without arguments");
+  const std::vector<std::string> before = FilesOnDriveC();
   Press(w, {"alt+a"});
   ExpectExitCode(setup_, 0, "\"Install for all users\" (Alt+A) on the install-mode page");
   w = ExpectPage(2, "the elevated relaunch with //allusers");
@@ -254,6 +255,18 @@ TEST_F(WizardRun, AllUsersInstallRelaunchesElevatedAndWritesTheMachineFolders) {
       << "an all-users install wrote the user's desktop";
   EXPECT_FALSE(fs::exists(Host(mine.programs + "\\Kelvory.lnk")))
       << "an all-users install wrote the user's menu";
+
+  // Uninstalled as the README says: the installed uninstaller run as root on the same machine, answered
+  // Yes. Everything the installation wrote goes; the machine is as it was before the setup started.
+  HostProcess uninstaller;
+  uninstaller.Start({Host(l.destination + "\\uninstall.exe").string()}, SetupEnvironment(),
+                    (temp_ / "uninstall.log").string());
+  const XWindowId box = x_->WaitForWindow("Kelvory uninstaller", "");
+  ASSERT_NE(box, 0u) << "the uninstaller asked nothing\n" << Diagnostics();
+  Press(box, {"alt+y"});
+  ExpectExitCode(uninstaller, 0, "Yes in the uninstaller's box");
+  EXPECT_THAT(FilesOnDriveC(), testing::UnorderedElementsAreArray(before));
+  EXPECT_FALSE(fs::exists(Host(l.destination))) << "the uninstaller left its folder";
 }
 
 TEST_F(WizardRun, BackThroughEveryPageAndForwardAgainKeepsTheChoices) {
