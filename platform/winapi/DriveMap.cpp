@@ -529,16 +529,15 @@ DWORD LocateWindowsFolder(std::u16string_view windowsPath, std::string* folder) 
   return FollowLinks(resolved.host, folder);
 }
 
-std::uint64_t HoldWindowsFolder(std::u16string_view windowsPath, const ResolvedPath& resolved) {
+std::uint64_t HoldWindowsFolder(std::u16string_view windowsPath, const ResolvedPath& resolved, int opened) {
   const Parsed parsed = Parse(windowsPath, CachedDriveC(), false);
-  if (parsed.error != ERROR_SUCCESS || !resolved.folder) return 0;
+  if (parsed.error != ERROR_SUCCESS || !resolved.guarded) return 0;
   HeldFolder held;
   held.key = Fold(Utf8ToUtf16(parsed.host));
   held.elements = parsed.starts.size();
   held.host = resolved.host;
   held.folderPath = JoinHost(resolved.folderPath, resolved.name);
-  held.folder.Reset(
-      ::openat(resolved.folder.Get(), resolved.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  held.folder.Reset(::fcntl(opened, F_DUPFD_CLOEXEC, 0));
   if (!held.folder) return 0;
   HeldFolders& folders = Held();
   std::lock_guard<std::mutex> lock(folders.mutex);

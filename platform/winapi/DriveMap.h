@@ -65,8 +65,9 @@ DWORD ResolveWindowsPath(std::u16string_view windowsPath, ResolvedPath* resolved
 // On Windows nobody can move such a folder, so every path through it reaches it. Here the user who owns
 // the tree still can; with root's rights, paths through a held folder therefore go on from the held
 // descriptor, wherever that folder has been moved and whatever now has its name. `resolved` is the
-// folder's guarded resolution. Returns a token for ReleaseWindowsFolder.
-std::uint64_t HoldWindowsFolder(std::u16string_view windowsPath, const ResolvedPath& resolved);
+// folder's guarded resolution and `opened` the descriptor the folder was opened on. Returns a token for
+// ReleaseWindowsFolder, 0 when nothing is held.
+std::uint64_t HoldWindowsFolder(std::u16string_view windowsPath, const ResolvedPath& resolved, int opened);
 void ReleaseWindowsFolder(std::uint64_t token);
 // Whether the path names a folder held as above (which, as on Windows, cannot be removed or renamed).
 bool IsHeldWindowsFolder(std::u16string_view windowsPath);

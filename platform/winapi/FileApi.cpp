@@ -138,9 +138,9 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
       SetLastError(ErrorOf(errno, resolved));
       return INVALID_HANDLE_VALUE;
     }
-    auto folder = std::make_shared<File>(fd, FolderOf(resolved), resolved.host);
+    auto folder = std::make_shared<File>(fd, FolderOf(resolved), resolved.Name());
     if (resolved.guarded && (dwShareMode & FILE_SHARE_DELETE) == 0)
-      folder->Hold(HoldWindowsFolder(lpFileName, resolved));
+      folder->Hold(HoldWindowsFolder(lpFileName, resolved, fd));
     SetLastError(ERROR_SUCCESS);
     return AddHandle(std::move(folder));
   }

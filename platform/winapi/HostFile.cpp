@@ -218,10 +218,11 @@ int RenameHostFile(int fromFolder, const std::string& from, int toFolder, const 
     std::string fromName, toName;
     if (HoldFolderOf(toFolder, to, &toHeld, &toName) == 0) SyncFolder(toHeld.Get());
     if (HoldFolderOf(fromFolder, from, &fromHeld, &fromName) == 0) {
-      struct stat a {
-      }, b{};
-      const bool same = toHeld && ::fstat(toHeld.Get(), &a) == 0 && ::fstat(fromHeld.Get(), &b) == 0 &&
-                        a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+      struct stat toInfo {};
+      struct stat fromInfo {};
+      const bool same = toHeld && ::fstat(toHeld.Get(), &toInfo) == 0 &&
+                        ::fstat(fromHeld.Get(), &fromInfo) == 0 && toInfo.st_dev == fromInfo.st_dev &&
+                        toInfo.st_ino == fromInfo.st_ino;
       if (!same) SyncFolder(fromHeld.Get());
     }
   }

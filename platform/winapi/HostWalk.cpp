@@ -80,6 +80,7 @@ class Walk {
       : current_(std::move(start)), currentPath_(std::move(startPath)), lookup_(lookup) {}
 
   int Run(const std::vector<WalkStep>& steps, bool followLast, HostWalkResult* result) {
+    result->folder.Reset();
     if (!current_) currentPath_ = "/";
     path_ = currentPath_;
     for (const WalkStep& step : steps) pending_.push_back({step.name, step.foldCase, true});
