@@ -8,8 +8,9 @@
 // A folder that the installer writes to. A record line may name an entry directly inside it and
 // nothing else: the uninstaller trusts no path of its record beyond that, so a tampered record cannot
 // reach other files. Paths are located on disk as the file functions that remove them resolve them
-// (Win32 names, letter case as the disk has it, links on the way followed), so a path is held exactly
-// when what its removal touches lies in the folder.
+// (Win32 names, letter case as the disk has it, links on the way followed, with an administrator's rights
+// only those the administrator owns), so a path is held exactly when what its removal touches lies in the
+// folder.
 class TRemovalScope {
  public:
   // A folder that is not a full path with a drive ("C:\..."), or that cannot be resolved, admits nothing.
