@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "WizardE2e.h"
+#include "support/HostFiles.h"
 
 namespace fs = std::filesystem;
 using testing::UnorderedElementsAreArray;
@@ -89,6 +92,28 @@ TEST_F(ProgramWindows, EachProgramNamesItsWindowsAndShowsItsIcon) {
   ASSERT_NE(box, 0u) << "the uninstaller showed no box";
   EXPECT_EQ(x_->WmClass(box).first, "uninstall.exe");
   EXPECT_THAT(WaitForIcon(box), UnorderedElementsAreArray(WindowIconSizes(KV_DRAWN_ICON)));
+}
+
+// Run as root beside a record that another user could have written, the uninstaller says in a box that
+// the record is not protected, removes nothing and ends with -1.
+TEST_F(ProgramWindows, AsRootTheUninstallerRefusesARecordAnotherUserCanChange) {
+  if (geteuid() != 0) GTEST_SKIP() << "the record's protection is asked only of an administrator's run";
+  const fs::path folder = temp_ / "installed";
+  fs::create_directories(folder);
+  std::ofstream(folder / "uninstall.dat") << "any record";
+  std::ofstream(folder / "kelvory.exe") << "installed";
+  fs::permissions(folder / "uninstall.dat", fs::perms::others_write, fs::perm_options::add);
+  HostProcess uninstaller;
+  StartInstalledCopy(uninstaller, KV_UNINSTALL_PROGRAM, "uninstall.exe");
+  const XWindowId box = x_->WaitForWindow("Kelvory uninstaller", "");
+  ASSERT_NE(box, 0u) << "the uninstaller showed no box\n" << Diagnostics();
+  Press(box, {"Return"});
+  ExpectExitCode(uninstaller, -1, "OK in the box about the record");
+  EXPECT_TRUE(fs::exists(folder / "kelvory.exe"));
+  EXPECT_TRUE(fs::exists(folder / "uninstall.dat"));
+  EXPECT_NE(ReadHostText(temp_ / "uninstall.exe.log").find("is not protected: another user can change it"),
+            std::string::npos)
+      << ReadHostText(temp_ / "uninstall.exe.log");
 }
 
 // A page or box shown modally is transient for the form that showed it, so the window manager keeps it
