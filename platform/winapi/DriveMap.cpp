@@ -271,8 +271,7 @@ bool IsFolder(const std::string& host) {
 
 // The name in the listing that equals `name` without regard to case (the smallest, should the host hold
 // several); empty when there is none.
-std::string BestCaseVariant(DIR* listing, const std::string& name) {
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(listing, ::closedir);
+std::string BestCaseVariant(const HostListing& dir, const std::string& name) {
   if (!dir) return std::string();
   const std::u16string wanted = Fold(Utf8ToUtf16(name));
   std::string best;
@@ -287,16 +286,12 @@ std::string BestCaseVariant(DIR* listing, const std::string& name) {
 }
 
 std::string FindCaseVariant(const std::string& folder, const std::string& name) {
-  return BestCaseVariant(::opendir(folder.empty() ? "/" : folder.c_str()), name);
+  return BestCaseVariant(HostListing(::opendir(folder.empty() ? "/" : folder.c_str()), ::closedir), name);
 }
 
 // The same in a held folder, listed through its descriptor.
 std::string FindCaseVariantAt(int folder, const std::string& name) {
-  const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listing < 0) return std::string();
-  DIR* dir = ::fdopendir(listing);
-  if (dir == nullptr) ::close(listing);
-  return BestCaseVariant(dir, name);
+  return BestCaseVariant(ListHostFolder(folder), name);
 }
 
 // The slow path: host does not exist in exact case. The longest prefix that exists as written is found
@@ -415,13 +410,8 @@ DWORD ResolveGuarded(const Parsed& parsed, LastElement last, ResolvedPath* resol
   UniqueFd start = HeldFolderOf(parsed, &host, &startPath, &first);
   if (!start) {
     const std::size_t baseEnd = parsed.starts.empty() ? parsed.host.size() : parsed.starts.front();
-    std::size_t i = 0;
-    while (i < baseEnd) {
-      std::size_t end = parsed.host.find('/', i);
-      if (end == std::string::npos || end > baseEnd) end = baseEnd;
-      if (end > i) steps.push_back({parsed.host.substr(i, end - i), false});
-      i = end + 1;
-    }
+    for (std::string& element : HostPathElements(parsed.host.substr(0, baseEnd)))
+      steps.push_back({std::move(element), false});
   }
   for (std::size_t k = first; k < parsed.starts.size(); ++k) {
     const std::size_t begin = parsed.starts[k];
@@ -476,11 +466,6 @@ DWORD FollowLinks(const std::string& host, std::string* followed) {
   return ERROR_SUCCESS;
 }
 
-std::string JoinHost(const std::string& folder, const std::string& name) {
-  if (name == ".") return folder;
-  return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 }  // namespace
 
 int ResolvedPath::Dir() const {
@@ -523,7 +508,7 @@ DWORD LocateWindowsFolder(std::u16string_view windowsPath, std::string* folder) 
   if (const DWORD error = ResolveWindowsPath(windowsPath, &resolved, false, LastElement::Followed))
     return error;
   if (resolved.guarded) {
-    *folder = JoinHost(resolved.folderPath, resolved.name);
+    *folder = JoinHostPath(resolved.folderPath, resolved.name);
     return ERROR_SUCCESS;
   }
   return FollowLinks(resolved.host, folder);
@@ -536,7 +521,7 @@ std::uint64_t HoldWindowsFolder(std::u16string_view windowsPath, const ResolvedP
   held.key = Fold(Utf8ToUtf16(parsed.host));
   held.elements = parsed.starts.size();
   held.host = resolved.host;
-  held.folderPath = JoinHost(resolved.folderPath, resolved.name);
+  held.folderPath = JoinHostPath(resolved.folderPath, resolved.name);
   held.folder.Reset(::fcntl(opened, F_DUPFD_CLOEXEC, 0));
   if (!held.folder) return 0;
   HeldFolders& folders = Held();

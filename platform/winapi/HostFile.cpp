@@ -75,12 +75,9 @@ UniqueFd Readable(int folder) {
 
 // Removes the temporaries of writers that no longer run.
 void SweepTemporaries(int folder) {
-  UniqueFd listing = Readable(folder);
+  const HostListing listing = ListHostFolder(folder);
   if (!listing) return;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listing.Get()), ::closedir);
-  if (!dir) return;
-  listing.Release();
-  while (const dirent* entry = ::readdir(dir.get())) {
+  while (const dirent* entry = ::readdir(listing.get())) {
     const long pid = WriterOf(entry->d_name);
     if (pid <= 0 || pid == getpid()) continue;
     if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;

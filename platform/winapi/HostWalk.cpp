@@ -1,6 +1,5 @@
 #include "winapi/HostWalk.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <pthread.h>
@@ -25,11 +24,6 @@ struct Pending {
   bool named = false;
 };
 
-std::string Join(const std::string& folder, const std::string& name) {
-  if (folder.empty() || folder.back() == '/') return folder + name;
-  return folder + "/" + name;
-}
-
 std::string ParentOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos || slash == 0) return "/";
@@ -39,18 +33,6 @@ std::string ParentOf(const std::string& path) {
 std::string BaseOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::vector<std::string> ElementsOf(const std::string& path) {
-  std::vector<std::string> elements;
-  std::size_t i = 0;
-  while (i < path.size()) {
-    const std::size_t end = path.find('/', i);
-    const std::size_t stop = end == std::string::npos ? path.size() : end;
-    if (stop > i) elements.push_back(path.substr(i, stop - i));
-    i = stop + 1;
-  }
-  return elements;
 }
 
 int OpenRoot(UniqueFd* root) {
@@ -136,7 +118,7 @@ class Walk {
     current_.Reset(static_cast<int>(fd));
     while (pending_.size() > 1) {
       Name(pending_.front(), pending_.front().name);
-      currentPath_ = Join(currentPath_, pending_.front().name);
+      currentPath_ = JoinHostPath(currentPath_, pending_.front().name);
       pending_.pop_front();
     }
   }
@@ -166,7 +148,7 @@ class Walk {
   }
 
   void Name(const Pending& element, const std::string& name) {
-    if (element.named) path_ = Join(path_, name);
+    if (element.named) path_ = JoinHostPath(path_, name);
   }
 
   int OnTheWay(const Pending& element) {
@@ -178,7 +160,7 @@ class Walk {
     if (S_ISDIR(info.st_mode)) {
       Name(element, name);
       current_ = std::move(next);
-      currentPath_ = Join(currentPath_, name);
+      currentPath_ = JoinHostPath(currentPath_, name);
       return 0;
     }
     if (S_ISLNK(info.st_mode)) {
@@ -219,7 +201,7 @@ class Walk {
       if (const int error = OpenRoot(&current_)) return error;
       currentPath_ = "/";
     }
-    const std::vector<std::string> elements = ElementsOf(target);
+    const std::vector<std::string> elements = HostPathElements(target);
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) pending_.push_front({*it, false, false});
     if (elements.empty()) pending_.push_front({".", false, false});
     return 0;
@@ -245,10 +227,10 @@ class Walk {
   // The rest of the path is kept as given, the folder that would hold the entry included.
   int Missing(const Pending& element, HostWalkResult* result) {
     Name(element, element.name);
-    std::string folderPath = Join(currentPath_, element.name);
+    std::string folderPath = JoinHostPath(currentPath_, element.name);
     for (std::size_t i = 0; i < pending_.size(); ++i) {
       Name(pending_[i], pending_[i].name);
-      if (i + 1 < pending_.size()) folderPath = Join(folderPath, pending_[i].name);
+      if (i + 1 < pending_.size()) folderPath = JoinHostPath(folderPath, pending_[i].name);
     }
     result->folder.Reset();
     result->name = pending_.empty() ? element.name : pending_.back().name;
@@ -279,6 +261,35 @@ int ReadAll(int fd, std::string* content) {
 }
 
 }  // namespace
+
+std::vector<std::string> HostPathElements(const std::string& path) {
+  std::vector<std::string> elements;
+  std::size_t i = 0;
+  while (i < path.size()) {
+    const std::size_t end = path.find('/', i);
+    const std::size_t stop = end == std::string::npos ? path.size() : end;
+    if (stop > i) elements.push_back(path.substr(i, stop - i));
+    i = stop + 1;
+  }
+  return elements;
+}
+
+std::string JoinHostPath(const std::string& folder, const std::string& name) {
+  if (name == ".") return folder;
+  if (folder.empty() || folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+HostListing ListHostFolder(int folder, const std::string& name) {
+  const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  HostListing listing(fd < 0 ? nullptr : ::fdopendir(fd), ::closedir);
+  if (fd >= 0 && !listing) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+  return listing;
+}
 
 void UniqueFd::Reset(int fd) {
   if (fd_ >= 0) ::close(fd_);
@@ -322,7 +333,7 @@ int WalkHost(UniqueFd start, std::string startPath, const std::vector<WalkStep>&
 
 int WalkHostPath(const std::string& path, bool followLast, HostWalkResult* result) {
   std::vector<WalkStep> steps;
-  for (std::string& element : ElementsOf(path)) steps.push_back({std::move(element), false});
+  for (std::string& element : HostPathElements(path)) steps.push_back({std::move(element), false});
   return WalkHost(UniqueFd(), "/", steps, followLast, nullptr, result);
 }
 
@@ -330,7 +341,7 @@ int OpenHostFolder(const std::string& path, bool create, UniqueFd* folder) {
   if (!WalksGuarded()) {
     if (create) {
       std::string made;
-      for (const std::string& element : ElementsOf(path)) {
+      for (const std::string& element : HostPathElements(path)) {
         made += "/" + element;
         if (::mkdir(made.c_str(), 0777) != 0 && errno != EEXIST) return errno;
       }
@@ -370,11 +381,9 @@ int LoadHostFile(const std::string& path, std::string* content) {
 }
 
 int RemoveHostTree(int folder, const std::string& name) {
-  UniqueFd held(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!held) return errno;
-  std::unique_ptr<DIR, int (*)(DIR*)> listing(::fdopendir(held.Get()), ::closedir);
+  const HostListing listing = ListHostFolder(folder, name);
   if (!listing) return errno;
-  const int inside = held.Release();
+  const int inside = ::dirfd(listing.get());
   int failed = 0;
   std::vector<std::string> folders;
   while (const dirent* entry = ::readdir(listing.get())) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <dirent.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,6 +92,18 @@ int OpenHostFolder(const std::string& path, bool create, UniqueFd* folder);
 // (ENOENT when it is missing).
 int LoadHostFile(const std::string& path, std::string* content);
 int LoadHostFile(int folder, const std::string& name, std::string* content);
+
+// An open listing of a folder, closed at the end of its scope.
+using HostListing = std::unique_ptr<DIR, int (*)(DIR*)>;
+
+// The listing of the folder `name` in the held folder ("." for the held folder itself), read through
+// descriptors: a link in that place is not followed. Empty, with errno set, when it cannot be listed.
+HostListing ListHostFolder(int folder, const std::string& name = ".");
+
+// The elements of a host path, empty ones dropped; and a host path with one more element ("." adds
+// nothing).
+std::vector<std::string> HostPathElements(const std::string& path);
+std::string JoinHostPath(const std::string& folder, const std::string& name);
 
 // Removes the folder `name` in the held folder (AT_FDCWD with a whole path) and everything in it: each
 // entry relative to the descriptor of its own folder, a link removed itself and never followed. 0, or the
