@@ -181,7 +181,7 @@ int TUninstaller::Run(const TStrings* Record, const TConfirm& Confirm) {
     }
     if (!inside)
       line->Outcome = Skip(*line);
-    else if (!RemoveShortcut(line->Value))
+    else if (!RemoveFile(line->Value, "Removed shortcut:"))
       line->Outcome = TOutcome::Left;
   }
 
@@ -270,26 +270,15 @@ std::vector<TRemovalScope> TUninstaller::IniScopes(const std::vector<TLine>& Lin
   return scopes;
 }
 
-bool TUninstaller::RemoveShortcut(const UnicodeString& Path) {
-  if (DeleteFile(Path)) {
-    Log("Removed shortcut:" + Path);
-    return true;
-  }
-  const DWORD error = GetLastError();
-  if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return CouldNotRemove(Path);
-  Log("Not found:" + Path);
-  return true;
-}
-
 TUninstaller::TOutcome TUninstaller::RemoveInstalledFile(const TLine& Line, const TRemovalScope& Scope) {
   if (!Scope.HoldsEntry(Line.Value)) return Skip(Line);
   return RemoveFile(Line.Value) ? TOutcome::Gone : TOutcome::Left;
 }
 
 // Only what is not there is gone: a removal refused for any other reason leaves the file named.
-bool TUninstaller::RemoveFile(const UnicodeString& Path) {
+bool TUninstaller::RemoveFile(const UnicodeString& Path, const char* Removed) {
   if (DeleteFile(Path)) {
-    Log("Removed file:" + Path);
+    Log(Removed + Path);
     return true;
   }
   const DWORD error = GetLastError();

@@ -82,11 +82,11 @@ class TUninstaller {
   };
 
   // Each Remove... logs what it did and tells whether the thing is gone (removed, or not there).
-  bool RemoveShortcut(const UnicodeString& Path);
   TOutcome RemoveInstalledFile(const TLine& Line, const TRemovalScope& Scope);
   TOutcome RemoveRegistryValue(const TLine& Line, const UnicodeString& ProductKey);
   TOutcome RemoveProductKey(const TLine& Line, const UnicodeString& ProductKey);
-  bool RemoveFile(const UnicodeString& Path);
+  // A file or a link; Removed begins the log line of a removal.
+  bool RemoveFile(const UnicodeString& Path, const char* Removed = "Removed file:");
   // Logs and keeps a path that the way to passes a link another user may have put there; true then.
   bool Refused(const UnicodeString& Path);
   int CheckProtection();
