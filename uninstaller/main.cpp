@@ -13,7 +13,9 @@
 #include "uninstaller/TLeftBox.h"
 #include "uninstaller/TUninstaller.h"
 #include "util/TMessageDialog.h"
+#include "winapi/DriveMap.h"
 #include "winapi/Resources.h"
+#include "winapi/RootMachine.h"
 
 namespace {
 
@@ -23,10 +25,27 @@ void ShowMessage(const UnicodeString& Title, const UnicodeString& Text) {
   delete dialog;
 }
 
+// With root's rights: why the uninstaller must not act, its own folder asked first (a machine it lies
+// outside of is not made for it); empty when it may.
+UnicodeString Unprotected() {
+  if (const UnicodeString problem = ProgramFolderProblem(); !problem.IsEmpty())
+    return "The uninstaller's folder " + UnicodeString(ProgramFolder().string()) + " is not protected: " +
+           problem + ". Nothing has been removed.";
+  if (const UnicodeString problem = MachineFolderProblem(); !problem.IsEmpty())
+    return "The machine folder " + UnicodeString(SetupRoot().string()) + " is not protected: " + problem +
+           ". Nothing has been removed.";
+  return UnicodeString();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   StartFramework(argc, argv);
+  if (const UnicodeString refusal = Unprotected(); !refusal.IsEmpty()) {
+    std::cout << refusal.ToUtf8() << std::endl;
+    ShowMessage(TUninstaller::ProductName() + " uninstaller", refusal);
+    return -1;
+  }
   Application->Initialize();
   TUninstaller uninstaller(ParamStr(0),
                            [](const UnicodeString& Line) { std::cout << Line.ToUtf8() << std::endl; });

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "winapi/MachineFolders.h"
+#include "winapi/RootMachine.h"
 #include "winapi/StringApi.h"
 #include "winapi/WinError.h"
 
@@ -342,10 +343,54 @@ void ResolveCase(Parsed& parsed, bool pattern, ResolvedPath* resolved) {
 fs::path SetupRoot() {
   std::string root = NonEmptyEnv("SETUP_ROOT");
   if (!root.empty()) return Absolute(fs::path(root)).lexically_normal();
+  // Root's machine is the machine's, never one under a home another user may own.
+  if (HasRootRights()) return "/var/lib/kelvory-setup";
   std::string data = NonEmptyEnv("XDG_DATA_HOME");
   fs::path base = !data.empty() && fs::path(data).is_absolute() ? fs::path(data)
                                                                 : fs::path(HostHome()) / ".local" / "share";
   return (base / "kelvory-setup").lexically_normal();
+}
+
+namespace {
+
+// The machine folder a user keeps at its default place.
+std::string UserDriveC(const HostUser& user) {
+  return JoinHostPath(user.home, ".local/share/kelvory-setup/drive_c");
+}
+
+// Whether a parsed path lies on drive C: of the machine.
+bool OnDriveC(const Parsed& parsed, const std::string& driveC) {
+  return parsed.host.compare(0, driveC.size(), driveC) == 0 &&
+         (parsed.host.size() == driveC.size() || parsed.host[driveC.size()] == '/');
+}
+
+// The user whose profile a parsed path on root's machine lies in (see MapUserProfilePath); the path is then
+// moved into the user's machine.
+std::shared_ptr<const HostUser> MoveToUserProfile(Parsed& parsed, const std::string& driveC) {
+  if (!HasRootRights() || parsed.starts.size() < 2 || !OnDriveC(parsed, driveC) ||
+      parsed.starts[0] != driveC.size() + 1)
+    return nullptr;
+  const std::string users = parsed.host.substr(parsed.starts[0], parsed.starts[1] - 1 - parsed.starts[0]);
+  const std::size_t end = parsed.starts.size() > 2 ? parsed.starts[2] - 1 : parsed.host.size();
+  const std::string name = parsed.host.substr(parsed.starts[1], end - parsed.starts[1]);
+  if (Fold(Utf8ToUtf16(users)) != u"USERS" || Fold(Utf8ToUtf16(name)) == u"PUBLIC") return nullptr;
+  std::shared_ptr<const HostUser> user = FindHostUser(name);
+  if (user == nullptr || user->uid == 0 || user->home.empty() || user->home[0] != '/') return nullptr;
+  const std::string userDrive = UserDriveC(*user);
+  parsed.host = userDrive + parsed.host.substr(driveC.size());
+  for (std::size_t& start : parsed.starts) start = start - driveC.size() + userDrive.size();
+  return user;
+}
+
+}  // namespace
+
+std::optional<UserProfilePath> MapUserProfilePath(std::u16string_view windowsPath, const fs::path& setupRoot) {
+  const std::string driveC = (setupRoot / "drive_c").string();
+  Parsed parsed = Parse(windowsPath, driveC, false);
+  if (parsed.error != ERROR_SUCCESS) return std::nullopt;
+  std::shared_ptr<const HostUser> user = MoveToUserProfile(parsed, driveC);
+  if (user == nullptr) return std::nullopt;
+  return UserProfilePath{std::move(parsed.host), std::move(user)};
 }
 
 std::optional<fs::path> MapWindowsPath(std::u16string_view windowsPath, const fs::path& setupRoot) {
@@ -440,9 +485,16 @@ DWORD Resolve(std::u16string_view windowsPath, ResolvedPath* resolved, bool wild
   if (parsed.error != ERROR_SUCCESS) return parsed.error;
   *elements = parsed.starts.size();
   thread_local std::string laidOut;
+  thread_local DWORD machineError = ERROR_SUCCESS;
   if (laidOut != driveC) {
-    EnsureMachineFolders(fs::path(driveC).parent_path());
+    machineError = EnsureMachineFolders(fs::path(driveC).parent_path());
     laidOut = driveC;
+  }
+  if (machineError != ERROR_SUCCESS && OnDriveC(parsed, driveC)) return machineError;
+  if (std::shared_ptr<const HostUser> owner = MoveToUserProfile(parsed, driveC)) {
+    resolved->acting = std::make_unique<ActingAsUser>(owner);
+    if (const int error = resolved->acting->Error()) return Win32ErrorFromErrno(error);
+    resolved->profileOwner = std::move(owner);
   }
   struct stat info {};
   const bool pattern = wildcards && !parsed.starts.empty() &&

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "winapi/HostUser.h"
 #include "winapi/HostWalk.h"
 #include "winapi/WinTypes.h"
 
@@ -25,8 +26,23 @@
 // mapping, not the user's locale): each element is looked up in its host folder, an element that exists
 // under another case is used with its case on disk, a missing one keeps the case it was given.
 
-// $SETUP_ROOT, or ${XDG_DATA_HOME:-$HOME/.local/share}/kelvory-setup; read on every call.
+// $SETUP_ROOT, or ${XDG_DATA_HOME:-$HOME/.local/share}/kelvory-setup; with root's rights $SETUP_ROOT, or
+// /var/lib/kelvory-setup (root's machine folder, RootMachine.h). Read on every call.
 std::filesystem::path SetupRoot();
+
+// A user's profile on root's machine. With root's rights, C:\Users\<name> of a host user other than root
+// is that user's own profile: C:\Users\<name> of the user's own machine at its default place
+// (<home>/.local/share/kelvory-setup, the home from the user database), which root reaches only with the
+// user's rights (ActingAsUser), so what it makes there is the user's and the user's links lead only where
+// the user could go. The profile of the machine's public (C:\Users\Public) is the machine's.
+struct UserProfilePath {
+  std::string host;
+  std::shared_ptr<const HostUser> user;
+};
+// The host path in the user's machine and the user, for a path in another user's profile as above;
+// nullopt for any other path, and always without root's rights. Normalised as below, without case lookup.
+std::optional<UserProfilePath> MapUserProfilePath(std::u16string_view windowsPath,
+                                                  const std::filesystem::path& setupRoot);
 
 struct ResolvedPath {
   std::string host;
@@ -40,6 +56,10 @@ struct ResolvedPath {
   UniqueFd folder;
   std::string name;
   std::string folderPath;
+  // A path in another user's profile: the user, and that user's rights on this thread for as long as the
+  // resolution lives (the file function acts within it). Resolved as that user resolves it, unguarded.
+  std::shared_ptr<const HostUser> profileOwner;
+  std::unique_ptr<ActingAsUser> acting;
 
   // Where a file function acts on the entry, for the *at calls: the held folder and the name in it; for
   // a process without root's rights the current folder (AT_FDCWD) and the whole host path. A guarded path
@@ -55,7 +75,8 @@ enum class LastElement { Entry, Followed };
 // The host path of a Windows path, resolved as above. ERROR_SUCCESS, ERROR_INVALID_NAME,
 // ERROR_FILENAME_EXCED_RANGE, or ERROR_PATH_NOT_FOUND for an empty path, a share or a drive that is not
 // mapped; with root's rights ERROR_ACCESS_DENIED for a link on the way (or followed last) that root does
-// not own. A path that exists in exact case costs one stat. With wildcards, '*' and '?' are allowed in the
+// not own, and for a path on C: when root's machine folder is not sound (RootMachine.h). A path that exists
+// in exact case costs one stat. With wildcards, '*' and '?' are allowed in the
 // last element (a listing's pattern), which is then not looked up. The first use of a setup root lays out
 // the machine's standard folders.
 DWORD ResolveWindowsPath(std::u16string_view windowsPath, ResolvedPath* resolved, bool wildcards = false,

@@ -111,6 +111,7 @@ std::optional<std::u16string> Lookup(std::u16string_view name) {
     auto it = table.find(Key(name));
     if (it != table.end()) result = it->second.value;
   }
+  // A machine root must not work in is refused by the file functions; reading a variable goes on.
   EnsureMachineFolders(SetupRoot());
   return result;
 }
@@ -161,17 +162,4 @@ std::u16string GetEnvironmentValue(std::u16string_view name) {
 void ResetEnvironment() {
   std::lock_guard<std::mutex> lock(TableMutex());
   TheTable() = BuildFromHost();
-}
-
-std::vector<std::pair<std::u16string, std::u16string>> WindowsVariables() {
-  std::vector<std::pair<std::u16string, std::u16string>> result;
-  std::lock_guard<std::mutex> lock(TableMutex());
-  Table& table = Locked();
-  for (auto& [name, unused] : WindowsDefaults()) {
-    // The host's own search path stays the host's: a started program finds its helpers through it.
-    if (name == u"PATH") continue;
-    auto it = table.find(Key(name));
-    if (it != table.end()) result.emplace_back(name, it->second.value);
-  }
-  return result;
 }

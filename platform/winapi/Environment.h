@@ -23,6 +23,3 @@ std::u16string GetEnvironmentValue(std::u16string_view name);
 // Builds the table again from the host's environment (tests change the host's variables and SETUP_ROOT).
 void ResetEnvironment();
 
-// The Windows variables (SystemDrive, USERPROFILE, APPDATA, ...) as they are set now, with their Windows
-// spelling: what an elevated relaunch passes on so it sees the same machine and user folders.
-std::vector<std::pair<std::u16string, std::u16string>> WindowsVariables();

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "winapi/DriveMap.h"
@@ -30,11 +31,22 @@ class File final : public HandleObject {
   int Fd() const { return fd_; }
   void DeleteOnClose(bool remove) { deleteOnClose_ = remove; }
   void Hold(std::uint64_t token) { held_ = token; }
+  // A file in another user's profile is put in place, or removed, with that user's rights, as it was made.
+  void ActAs(std::shared_ptr<const HostUser> user) { owner_ = std::move(user); }
 
   BOOL Close() override {
     const int fd = fd_;
     fd_ = -1;
     if (fd < 0) return TRUE;
+    std::optional<ActingAsUser> asOwner;
+    if (owner_ != nullptr) asOwner.emplace(owner_);
+    if (asOwner && asOwner->Error() != 0) {
+      if (replacing_)
+        AbandonHostFile(&pending_);
+      else
+        ::close(fd);
+      return FailWithErrno(asOwner->Error());
+    }
     if (held_ != 0) ReleaseWindowsFolder(held_);
     if (replacing_) {
       if (deleteOnClose_) {
@@ -57,6 +69,7 @@ class File final : public HandleObject {
   bool replacing_ = false;
   bool deleteOnClose_ = false;
   std::uint64_t held_ = 0;
+  std::shared_ptr<const HostUser> owner_;
 };
 
 // ENOENT on the way to a file means a folder is missing when the resolution found the parent missing.
@@ -153,8 +166,10 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
       SetLastError(ErrorOf(error, resolved));
       return INVALID_HANDLE_VALUE;
     }
+    auto file = std::make_shared<File>(std::move(pending));
+    file->ActAs(resolved.profileOwner);
     SetLastError(exists ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
-    return AddHandle(std::make_shared<File>(std::move(pending)));
+    return AddHandle(std::move(file));
   }
   // No access at all asks only about the file: it opens whatever its permissions.
   int flags = (dwDesiredAccess == 0 ? O_PATH : access) | O_CLOEXEC | noFollow;
@@ -193,8 +208,11 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
     FailWith(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
+  if (!exists && (flags & O_CREAT) != 0) SetRootFileMode(fd, mode == 0777);
+  auto file = std::make_shared<File>(fd, FolderOf(resolved), resolved.Name());
+  file->ActAs(resolved.profileOwner);
   SetLastError(exists && dwCreationDisposition == OPEN_ALWAYS ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
-  return AddHandle(std::make_shared<File>(fd, FolderOf(resolved), resolved.Name()));
+  return AddHandle(std::move(file));
 }
 
 BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
@@ -325,7 +343,7 @@ DWORD GetFileAttributesW(LPCWSTR lpFileName) {
 BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES) {
   ResolvedPath resolved;
   if (!Resolve(lpPathName, &resolved)) return FALSE;
-  if (::mkdirat(resolved.Dir(), resolved.Name(), 0777) != 0) return FailWith(ErrorOf(errno, resolved));
+  if (const int error = MakeHostFolder(resolved.Dir(), resolved.Name())) return FailWith(ErrorOf(error, resolved));
   return TRUE;
 }
 

@@ -111,6 +111,13 @@ int HoldFolderOf(int folder, const std::string& name, UniqueFd* held, std::strin
   return OpenHostFolder(FolderOf(name), false, held);
 }
 
+// What root writes is root's to change and everyone's to read (and run), whatever the umask.
+int RootMode(PendingFile* pending) {
+  const int error = SetRootFileMode(pending->fd, IsProgramName(pending->name));
+  if (error != 0) AbandonHostFile(pending);
+  return error;
+}
+
 }  // namespace
 
 int WriteAll(int fd, const void* data, std::size_t size) {
@@ -136,14 +143,14 @@ int BeginHostFile(int folder, const std::string& name, PendingFile* pending) {
   const mode_t mode = IsProgramName(pending->name) ? 0777 : 0666;
   if (!g_named) {
     pending->fd = ::openat(held, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
-    if (pending->fd >= 0) return 0;
+    if (pending->fd >= 0) return RootMode(pending);
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
     pending->named = TemporaryName(pending->name);
     pending->fd =
         ::openat(held, pending->named.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (pending->fd >= 0) return 0;
+    if (pending->fd >= 0) return RootMode(pending);
     if (errno != EEXIST) break;
   }
   const int error = errno;

@@ -13,6 +13,8 @@
 #include <memory>
 #include <mutex>
 
+#include "winapi/HostUser.h"
+
 namespace {
 
 constexpr int kMaxLinks = 40;
@@ -314,7 +316,7 @@ void ForgetRights() {
 // Read once: a lookup must cost little more than the stat it stands for, and asking the kernel each time
 // would add a system call to every one. No program here changes its rights while it runs; one that gives
 // them up does so in a child, which reads them anew.
-bool WalksGuarded() {
+bool HasRootRights() {
   int known = g_guarded.load(std::memory_order_relaxed);
   if (known < 0) {
     static std::once_flag registered;
@@ -323,6 +325,10 @@ bool WalksGuarded() {
     g_guarded.store(known, std::memory_order_relaxed);
   }
   return known == 1;
+}
+
+bool WalksGuarded() {
+  return HasRootRights() && !ActingAsUser::Active();
 }
 
 int WalkHost(UniqueFd start, std::string startPath, const std::vector<WalkStep>& steps, bool followLast,
@@ -337,13 +343,27 @@ int WalkHostPath(const std::string& path, bool followLast, HostWalkResult* resul
   return WalkHost(UniqueFd(), "/", steps, followLast, nullptr, result);
 }
 
+int MakeHostFolder(int folder, const std::string& name) {
+  if (!WalksGuarded()) return ::mkdirat(folder, name.c_str(), 0777) == 0 ? 0 : errno;
+  if (::mkdirat(folder, name.c_str(), 0755) != 0) return errno;
+  // The umask may have taken bits away; nobody else can have changed a folder that root made in its own.
+  UniqueFd made(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!made || ::fchmod(made.Get(), 0755) != 0) return errno;
+  return 0;
+}
+
+int SetRootFileMode(int fd, bool program) {
+  if (!WalksGuarded()) return 0;
+  return ::fchmod(fd, program ? 0755 : 0644) == 0 ? 0 : errno;
+}
+
 int OpenHostFolder(const std::string& path, bool create, UniqueFd* folder) {
   if (!WalksGuarded()) {
     if (create) {
       std::string made;
       for (const std::string& element : HostPathElements(path)) {
         made += "/" + element;
-        if (::mkdir(made.c_str(), 0777) != 0 && errno != EEXIST) return errno;
+        if (const int error = MakeHostFolder(AT_FDCWD, made); error != 0 && error != EEXIST) return error;
       }
     }
     folder->Reset(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -358,8 +378,10 @@ int OpenHostFolder(const std::string& path, bool create, UniqueFd* folder) {
     if (const int error = WalkHostPath(path, true, &walked)) return error;
     if (!walked.parentExists) return ENOENT;
   }
-  if (create && ::mkdirat(walked.folder.Get(), walked.name.c_str(), 0777) != 0 && errno != EEXIST)
-    return errno;
+  if (create) {
+    if (const int error = MakeHostFolder(walked.folder.Get(), walked.name); error != 0 && error != EEXIST)
+      return error;
+  }
   folder->Reset(
       ::openat(walked.folder.Get(), walked.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   return *folder ? 0 : errno;

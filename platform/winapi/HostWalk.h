@@ -45,8 +45,11 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-// Whether actions walk guarded as above: the process has root's rights (effective uid 0). Asked once per
-// process; a child (fork) asks anew, so one that gave up root's rights walks as its new user.
+// Whether the process has root's rights (effective uid 0). Asked once per process; a child (fork) asks
+// anew, so one that gave up root's rights walks as its new user.
+bool HasRootRights();
+// Whether actions walk guarded as above: the process has root's rights and this thread is not acting in
+// a user's files with that user's rights (HostUser.h), where links lead only where the user could go.
 bool WalksGuarded();
 
 // One element of a path to walk. With foldCase, a name that does not exist as written is looked for
@@ -87,6 +90,15 @@ int WalkHostPath(const std::string& path, bool followLast, HostWalkResult* resul
 // (mode 0777 less the umask) when create is set. Walked as above with root's rights; otherwise opened by
 // its path, as the host resolves it. 0 or the errno.
 int OpenHostFolder(const std::string& path, bool create, UniqueFd* folder);
+
+// Makes the folder `name` in the held folder (AT_FDCWD with a whole path). With root's rights (walking
+// guarded) it is 0755 whatever the umask, as every folder root makes: every user may enter root's machine,
+// and root alone changes it. Otherwise 0777 less the umask, as a user's own tools make one. 0 or the
+// errno (EEXIST when the name is taken).
+int MakeHostFolder(int folder, const std::string& name);
+// With root's rights, gives a file root has just made 0644, or 0755 for a program, whatever the umask;
+// otherwise it leaves the mode the umask gave. 0 or the errno.
+int SetRootFileMode(int fd, bool program);
 
 // A file's whole content, read through a walk of its path, or from the held folder; 0, or the errno
 // (ENOENT when it is missing).

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "winapi/HostFile.h"
 #include "winapi/HostWalk.h"
 #include "winapi/Resources.h"
+#include "winapi/RootMachine.h"
 #include "winapi/StringApi.h"
 #include "winapi/WinError.h"
 
@@ -85,10 +86,16 @@ BOOL GetUserNameW(LPWSTR lpBuffer, LPDWORD pcbBuffer) {
   return TRUE;
 }
 
-void EnsureMachineFolders(const fs::path& setupRoot) {
+DWORD EnsureMachineFolders(const fs::path& setupRoot) {
   std::lock_guard<std::recursive_mutex> lock(LayoutMutex());
-  static std::set<fs::path> laidOut;
-  if (!laidOut.insert(setupRoot).second) return;
+  static std::map<fs::path, DWORD> laidOut;
+  if (auto it = laidOut.find(setupRoot); it != laidOut.end()) return it->second;
+  // Nothing of a machine that root must not work in is touched, not even to lay it out.
+  if (!MachineFolderProblem(setupRoot).empty()) {
+    laidOut.emplace(setupRoot, ERROR_ACCESS_DENIED);
+    return ERROR_ACCESS_DENIED;
+  }
+  laidOut.emplace(setupRoot, ERROR_SUCCESS);
 
   // The user folders follow the environment, so a relaunched elevated process that was handed the
   // caller's USERPROFILE and APPDATA uses the caller's folders.
@@ -117,9 +124,15 @@ void EnsureMachineFolders(const fs::path& setupRoot) {
   // Made through the walk that every file action takes, so that with root's rights in a tree another user
   // owns, no folder is made and no interpreter placed where that user's links lead.
   for (const std::u16string& folder : folders) {
+    UniqueFd made;
+    if (std::optional<UserProfilePath> profile = MapUserProfilePath(folder, setupRoot)) {
+      const ActingAsUser asUser(profile->user);
+      if (asUser.Error() == 0) OpenHostFolder(profile->host, true, &made);
+      continue;
+    }
     std::optional<fs::path> host = MapWindowsPath(folder, setupRoot);
     if (!host) continue;
-    UniqueFd made;
     if (OpenHostFolder(host->string(), true, &made) == 0 && folder == system32) PlaceInterpreter(made);
   }
+  return ERROR_SUCCESS;
 }

@@ -30,9 +30,12 @@ struct HostProgram {
   std::optional<uid_t> runAsUser;
   // A descriptor the program inherits across exec (all others stay close-on-exec); -1 for none.
   int inheritFd = -1;
+  // Started in a session of its own, apart from the caller's terminal; otherwise it keeps the caller's
+  // session and controlling terminal (a program that may have to ask there).
+  bool newSession = true;
 };
 
-// A program started in a session of its own. It is never waited for by the caller; a background waiter
+// A program started, by default in a session of its own. It is never waited for by the caller; a background waiter
 // collects its exit so no zombie is left, and its status can be asked for.
 class StartedProgram {
  public:

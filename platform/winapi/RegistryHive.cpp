@@ -1,6 +1,9 @@
 #include "winapi/RegistryHive.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unicode/uchar.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +14,7 @@
 
 #include "winapi/DriveMap.h"
 #include "winapi/HostFile.h"
+#include "winapi/RootMachine.h"
 #include "winapi/StringApi.h"
 
 namespace fs = std::filesystem;
@@ -226,6 +230,11 @@ class Parser {
                           Utf8ToUtf16(std::strerror(error)));
 }
 
+// A hive lies in registry/ of its machine folder, which root uses only when it is sound (RootMachine.h).
+bool RootMayUse(const fs::path& file) {
+  return MachineFolderProblem(file.parent_path().parent_path()).empty();
+}
+
 }  // namespace
 
 bool NormalizeKeyPath(const std::u16string& path, std::u16string& normalized) {
@@ -390,15 +399,23 @@ RegistryHive RegistryHive::FromFile(int error, const std::string& bytes, const f
 
 RegistryHive RegistryHive::Load(const fs::path& file, const std::u16string& rootName) {
   std::string bytes;
-  const int error = LoadHostFile(file.string(), &bytes);
+  const int error = RootMayUse(file) ? LoadHostFile(file.string(), &bytes) : EACCES;
   return FromFile(error, bytes, file, rootName);
 }
 
 void RegistryHive::Update(const fs::path& file, const std::u16string& rootName,
                           const std::function<bool(RegistryHive&)>& change) {
   // The hive is read and written in the folder held here, which the lock is also taken on.
+  if (!RootMayUse(file)) FailWrite(file, EACCES);
   UniqueFd folder;
   if (const int error = OpenHostFolder(file.parent_path().string(), true, &folder)) FailWrite(file, error);
+  // Every user reads root's hives, as HKEY_LOCAL_MACHINE is read on Windows, but none may list their folder:
+  // a folder others cannot open they cannot lock either, and a lock another user held would stop root's
+  // every write.
+  if (WalksGuarded()) {
+    UniqueFd readable(::openat(folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!readable || ::fchmod(readable.Get(), 0711) != 0) FailWrite(file, errno);
+  }
   HostFolderLock lock(folder.Get());
   if (lock.Error() != 0) FailWrite(file, lock.Error());
   std::string bytes;

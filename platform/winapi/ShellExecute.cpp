@@ -12,9 +12,9 @@
 #include <string>
 
 #include "winapi/DriveMap.h"
-#include "winapi/Environment.h"
 #include "winapi/Process.h"
 #include "winapi/ProcessEnv.h"
+#include "winapi/RootMachine.h"
 #include "winapi/StringApi.h"
 #include "winapi/WinError.h"
 
@@ -112,24 +112,31 @@ int StartDirectly(const fs::path& program, LPCWSTR parameters, LPCWSTR directory
   return error == 0 ? kDone : ShellExecuteErrorFromErrno(error);
 }
 
-// The variables an elevated process needs to see the same display, language and emulated machine.
+// What an elevated process is handed: the display and the language, nothing more. Every other variable is
+// the caller's to set, and root takes no folder, machine or plugin from it: the elevated process works in
+// root's machine folder, where its Windows folders follow from the machine and its profile from the user
+// who asked (PKEXEC_UID, which pkexec sets).
 std::vector<std::string> ElevatedEnvironment() {
   std::vector<std::string> env;
-  env.push_back("SETUP_ROOT=" + SetupRoot().string());
-  for (const char* name : {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM",
-                           "LANG", "LANGUAGE"}) {
+  for (const char* name : {"DISPLAY", "XAUTHORITY", "LANG", "LANGUAGE"}) {
     if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
   }
   if (std::getenv("DISPLAY") && !std::getenv("XAUTHORITY") && std::getenv("HOME")) {
     const fs::path cookie = fs::path(std::getenv("HOME")) / ".Xauthority";
     if (access(cookie.c_str(), R_OK) == 0) env.push_back("XAUTHORITY=" + cookie.string());
   }
+  // A socket's name alone is looked for in the runtime folder, which root's would not hold: the full path
+  // needs none of the user's.
+  if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland && *wayland) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const bool whole = wayland[0] == '/' || runtime == nullptr || *runtime == '\0';
+    env.push_back(std::string("WAYLAND_DISPLAY=") + (whole ? wayland : (fs::path(runtime) / wayland).string()));
+  }
+  if (const char* platform = std::getenv("QT_QPA_PLATFORM");
+      platform && (std::string_view(platform) == "xcb" || std::string_view(platform) == "wayland"))
+    env.push_back(std::string("QT_QPA_PLATFORM=") + platform);
   for (char** e = environ; *e != nullptr; ++e) {
     if (std::string_view(*e).starts_with("LC_")) env.emplace_back(*e);
-  }
-  for (const auto& [name, value] : WindowsVariables()) {
-    if (name.empty() || name.find(u'=') != std::u16string::npos) continue;
-    env.push_back(Utf16ToUtf8(name) + "=" + Utf16ToUtf8(value));
   }
   return env;
 }
@@ -140,6 +147,8 @@ int RunAsThroughPkexec(const fs::path& program, LPCWSTR parameters, LPCWSTR dire
   // env would take a program path holding '=' for one more variable.
   if (program.string().find('=') != std::string::npos) return kFileNotFound;
   HostProgram p;
+  // pkexec's own agent asks on the terminal the setup was started from, which a new session would lose.
+  p.newSession = false;
   p.argv = {"pkexec", "/usr/bin/env", "--chdir=" + folder.string()};
   for (std::string& v : ElevatedEnvironment()) p.argv.push_back(std::move(v));
   p.argv.push_back(program.string());
@@ -172,6 +181,18 @@ int RunAsThroughPkexec(const fs::path& program, LPCWSTR parameters, LPCWSTR dire
   return kDone;
 }
 
+// Root, with no user who asked for elevation to start it as, starts a program only from root's own: the
+// program and every folder above it root's, which no one else can change or swap between this look and
+// the start.
+bool MayStartAsRoot(const fs::path& program) {
+  if (geteuid() != 0 || ElevatingUser()) return true;
+  struct stat info {};
+  if (::lstat(program.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != 0 ||
+      (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    return false;
+  return AdministratorFolderProblem(program.parent_path()).empty();
+}
+
 // 0 when the file exists, else the failure value for a missing file or folder.
 int Locate(const std::u16string& file, fs::path* host) {
   if (file.empty()) return kFileNotFound;
@@ -193,6 +214,7 @@ int Execute(LPCWSTR verbText, LPCWSTR fileText, LPCWSTR parameters, LPCWSTR dire
     if (const int failure = Locate(file, &host)) return failure;
     std::error_code ec;
     if (fs::is_regular_file(host, ec) && IsHostProgramName(host)) {
+      if (!MayStartAsRoot(host)) return kAccessDenied;
       return StartDirectly(host, parameters, directory, true);
     }
     return XdgOpen(host.string());

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -65,10 +64,6 @@ TEST_F(Environment, NamesAreOneVariableWhateverTheirCase) {
   ASSERT_TRUE(SetEnvironmentVariableW(u"programfiles", u"D:\\Apps"));
   EXPECT_EQ(GetEnvironmentValue(u"ProgramFiles"), UnicodeString("D:\\Apps"));
   EXPECT_EQ(GetEnvironmentValue(u"PROGRAMFILES"), UnicodeString("D:\\Apps"));
-  // The variable keeps the spelling it was created with.
-  std::map<UnicodeString, UnicodeString> passed;
-  for (auto& [name, value] : WindowsVariables()) passed[UnicodeString(name)] = UnicodeString(value);
-  EXPECT_EQ(passed[UnicodeString("ProgramFiles")], UnicodeString("D:\\Apps"));
 }
 
 TEST_F(Environment, AnUnsetVariableReadsEmpty) {
@@ -78,7 +73,6 @@ TEST_F(Environment, AnUnsetVariableReadsEmpty) {
   WideChar buffer[8] = {u'x'};
   EXPECT_EQ(GetEnvironmentVariableW(u"PUBLIC", buffer, 8), 0u);
   EXPECT_EQ(buffer[0], u'\0');
-  for (auto& [name, value] : WindowsVariables()) EXPECT_NE(name, UnicodeString("PUBLIC"));
   // A reset reads the host again and brings the default back.
   ResetEnvironment();
   EXPECT_EQ(GetEnvironmentValue(u"PUBLIC"), UnicodeString("C:\\Users\\Public"));
@@ -122,16 +116,6 @@ TEST_F(Environment, ChangesStayInTheWindowsTableAndLeaveTheHostAlone) {
   EXPECT_EQ(getenv("KV_ONLY_WINDOWS"), nullptr);
   ResetEnvironment();
   EXPECT_EQ(GetEnvironmentValue(u"KV_ONLY_WINDOWS"), UnicodeString(""));
-}
-
-TEST_F(Environment, WindowsVariablesListsWhatAnElevatedProcessNeeds) {
-  SetHost("USERPROFILE", "C:\\Users\\ana");
-  ResetEnvironment();
-  std::map<UnicodeString, UnicodeString> passed;
-  for (auto& [name, value] : WindowsVariables()) passed[UnicodeString(name)] = UnicodeString(value);
-  EXPECT_EQ(passed.size(), 17u);
-  EXPECT_EQ(passed[UnicodeString("USERPROFILE")], UnicodeString("C:\\Users\\ana"));
-  EXPECT_EQ(passed.count(UnicodeString("PATH")), 0u);
 }
 
 }  // namespace

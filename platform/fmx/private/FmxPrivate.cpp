@@ -1,6 +1,7 @@
 #include "fmx/private/FmxPrivate.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMouseEvent>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "fmx/private/TWindowFrame.h"
 #include "system/UnicodeString.h"
 #include "winapi/ProcessEnv.h"
+#include "winapi/ShellExecute.h"
 #include "winapi/StringApi.h"
 
 QFont DefaultUiFont() {
@@ -68,6 +70,10 @@ void NoDisplayMessageHandler(QtMsgType type, const QMessageLogContext& context, 
 void StartQtApplication(int& argc, char** argv) {
   if (QApplication::instance()) return;
   startingProgram = argc > 0 ? argv[0] : nullptr;
+  // With root's rights plugins come from the framework's own folder alone, asked before the application
+  // exists so that no qt.conf decides it: the folder beside the program and QT_PLUGIN_PATH are not
+  // necessarily root's, and a plugin is code that would run as root.
+  if (IsUserAnAdmin()) QCoreApplication::setLibraryPaths({QLibraryInfo::path(QLibraryInfo::PluginsPath)});
   handlerBeforeStart = qInstallMessageHandler(NoDisplayMessageHandler);
   // Lives for the rest of the process, as the platform's application object does.
   new QApplication(argc, argv);

@@ -1,0 +1,125 @@
+#include "winapi/HostUser.h"
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <mutex>
+
+namespace {
+
+thread_local int t_depth = 0;
+
+std::shared_ptr<const HostUser> FromEntry(const passwd& pw) {
+  auto user = std::make_shared<HostUser>();
+  user->uid = pw.pw_uid;
+  user->gid = pw.pw_gid;
+  user->name = pw.pw_name != nullptr ? pw.pw_name : "";
+  user->home = pw.pw_dir != nullptr ? pw.pw_dir : "";
+  int count = 32;
+  user->groups.resize(static_cast<std::size_t>(count));
+  if (::getgrouplist(user->name.c_str(), user->gid, user->groups.data(), &count) < 0) {
+    user->groups.resize(static_cast<std::size_t>(count));
+    if (::getgrouplist(user->name.c_str(), user->gid, user->groups.data(), &count) < 0) count = 0;
+  }
+  user->groups.resize(static_cast<std::size_t>(count));
+  if (user->groups.empty()) user->groups.push_back(user->gid);
+  return user;
+}
+
+// Accounts rarely change while a program runs, and a path's every lookup would otherwise read the user
+// database; the answers, none included, are kept for the process.
+struct Accounts {
+  std::mutex mutex;
+  std::map<std::string, std::shared_ptr<const HostUser>> byName;
+  std::map<uid_t, std::shared_ptr<const HostUser>> byUid;
+};
+
+Accounts& Known() {
+  static Accounts accounts;
+  return accounts;
+}
+
+template <typename Key, typename Lookup>
+std::shared_ptr<const HostUser> Find(std::map<Key, std::shared_ptr<const HostUser>>& cache, const Key& key,
+                                     Lookup lookup) {
+  Accounts& accounts = Known();
+  std::lock_guard<std::mutex> lock(accounts.mutex);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  std::vector<char> buffer(16384);
+  passwd pw{};
+  passwd* found = nullptr;
+  std::shared_ptr<const HostUser> user;
+  if (lookup(&pw, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) user = FromEntry(pw);
+  cache.emplace(key, user);
+  return user;
+}
+
+long Fsuid(long uid) {
+  return ::syscall(SYS_setfsuid, uid);
+}
+
+long Fsgid(long gid) {
+  return ::syscall(SYS_setfsgid, gid);
+}
+
+// The thread's own groups: glibc's setgroups changes every thread of the process.
+int SetThreadGroups(const std::vector<gid_t>& groups) {
+  return ::syscall(SYS_setgroups, groups.size(), groups.data()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+std::shared_ptr<const HostUser> FindHostUser(const std::string& name) {
+  if (name.empty()) return nullptr;
+  return Find(Known().byName, name, [&](passwd* pw, char* buffer, std::size_t size, passwd** found) {
+    return ::getpwnam_r(name.c_str(), pw, buffer, size, found);
+  });
+}
+
+std::shared_ptr<const HostUser> FindHostUser(uid_t uid) {
+  return Find(Known().byUid, uid, [&](passwd* pw, char* buffer, std::size_t size, passwd** found) {
+    return ::getpwuid_r(uid, pw, buffer, size, found);
+  });
+}
+
+ActingAsUser::ActingAsUser(std::shared_ptr<const HostUser> user) : user_(std::move(user)) {
+  if (::geteuid() != 0 || user_ == nullptr) return;
+  // setfsuid answers with the ids it found, also when given one it refuses (-1).
+  savedUid_ = static_cast<uid_t>(Fsuid(-1));
+  savedGid_ = static_cast<gid_t>(Fsgid(-1));
+  const int count = ::getgroups(0, nullptr);
+  savedGroups_.resize(static_cast<std::size_t>(count > 0 ? count : 0));
+  if (count > 0 && ::getgroups(count, savedGroups_.data()) < 0) {
+    error_ = errno;
+    return;
+  }
+  if ((error_ = SetThreadGroups(user_->groups)) != 0) return;
+  Fsgid(user_->gid);
+  Fsuid(user_->uid);
+  if (static_cast<uid_t>(Fsuid(-1)) != user_->uid || static_cast<gid_t>(Fsgid(-1)) != user_->gid) {
+    Fsuid(savedUid_);
+    Fsgid(savedGid_);
+    SetThreadGroups(savedGroups_);
+    error_ = EPERM;
+    return;
+  }
+  switched_ = true;
+  ++t_depth;
+}
+
+ActingAsUser::~ActingAsUser() {
+  if (!switched_) return;
+  // The user id first: root's file capabilities come back with it, which the groups need.
+  Fsuid(savedUid_);
+  Fsgid(savedGid_);
+  SetThreadGroups(savedGroups_);
+  --t_depth;
+}
+
+bool ActingAsUser::Active() {
+  return t_depth > 0;
+}
