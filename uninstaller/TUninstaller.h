@@ -20,12 +20,13 @@ class TStrings;
 // its folder go only once nothing else is left. The dialogs and the reading of the record file stay
 // outside, so the run can be tested alone.
 //
-// With an administrator's rights it works in a tree that another user may own and change at any moment:
-// it holds its folder from the start, as on Windows, where an open handle keeps a folder from being
-// moved, and every path through that folder reaches the folder held. It then acts on a record only when
-// that user cannot have written it: the record and its folder belong to the administrator, and no one
-// else may change them. Such a record may also name the INI defaults an installation for all users put
-// in the installing user's profile, since the elevated installer was given that user's folders.
+// With an administrator's rights it is started only from a folder root owns from / down (the program
+// checks that before it is made). As a second line it still holds its folder from the start, as on
+// Windows, where an open handle keeps a folder from being moved, and every path through that folder
+// reaches the folder held; and it acts on a record only when no other user can have written it: the
+// record and its folder belong to the administrator, and no one else may change them. Such a record may
+// also name the INI defaults an installation for all users put in the installing user's profile, which
+// the file functions reach with that user's rights.
 class TUninstaller {
  public:
   // Results of Run.
