@@ -8,9 +8,10 @@
 
 // The C run time's start-up of a graphical program: the framework opens the display with the program's
 // arguments; a process with root's rights ends with -1 when its machine folder is one another user could
-// change, before anything there is read or written (the system says so in a box); then WinMain gets the module, no previous instance, a command line and the show command, and
-// the process exits with what WinMain returns. The command line stays empty: the program reads its
-// arguments through ParamStr, never through this parameter.
+// change, before anything there is read or written (the system says so in a box); then WinMain gets the
+// module, no previous instance, a command line and the show command, and the process exits with what WinMain
+// returns. The command line stays empty: the program reads its arguments through ParamStr, never through this
+// parameter.
 int main(int argc, char** argv) {
   StartFramework(argc, argv);
   if (const UnicodeString problem = MachineFolderProblem(); !problem.IsEmpty()) {

@@ -29,8 +29,8 @@ void ShowMessage(const UnicodeString& Title, const UnicodeString& Text) {
 // outside of is not made for it); empty when it may.
 UnicodeString Unprotected() {
   if (const UnicodeString problem = ProgramFolderProblem(); !problem.IsEmpty())
-    return "The uninstaller's folder " + UnicodeString(ProgramFolder().string()) + " is not protected: " +
-           problem + ". Nothing has been removed.";
+    return "The uninstaller's folder " + UnicodeString(ProgramFolder().string()) +
+           " is not protected: " + problem + ". Nothing has been removed.";
   if (const UnicodeString problem = MachineFolderProblem(); !problem.IsEmpty())
     return "The machine folder " + UnicodeString(SetupRoot().string()) + " is not protected: " + problem +
            ". Nothing has been removed.";

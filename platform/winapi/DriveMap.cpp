@@ -384,7 +384,8 @@ std::shared_ptr<const HostUser> MoveToUserProfile(Parsed& parsed, const std::str
 
 }  // namespace
 
-std::optional<UserProfilePath> MapUserProfilePath(std::u16string_view windowsPath, const fs::path& setupRoot) {
+std::optional<UserProfilePath> MapUserProfilePath(std::u16string_view windowsPath,
+                                                  const fs::path& setupRoot) {
   const std::string driveC = (setupRoot / "drive_c").string();
   Parsed parsed = Parse(windowsPath, driveC, false);
   if (parsed.error != ERROR_SUCCESS) return std::nullopt;

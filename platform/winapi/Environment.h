@@ -22,4 +22,3 @@ std::u16string GetEnvironmentValue(std::u16string_view name);
 
 // Builds the table again from the host's environment (tests change the host's variables and SETUP_ROOT).
 void ResetEnvironment();
-

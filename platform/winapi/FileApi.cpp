@@ -343,7 +343,8 @@ DWORD GetFileAttributesW(LPCWSTR lpFileName) {
 BOOL CreateDirectoryW(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES) {
   ResolvedPath resolved;
   if (!Resolve(lpPathName, &resolved)) return FALSE;
-  if (const int error = MakeHostFolder(resolved.Dir(), resolved.Name())) return FailWith(ErrorOf(error, resolved));
+  if (const int error = MakeHostFolder(resolved.Dir(), resolved.Name()))
+    return FailWith(ErrorOf(error, resolved));
   return TRUE;
 }
 

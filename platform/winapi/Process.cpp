@@ -123,8 +123,8 @@ int StartAsUser(const HostProgram& program, uid_t uid, pid_t* pid) {
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     int error = 0;
-    if ((program.newSession && setsid() < 0) || setgroups(groups.size(), groups.data()) != 0 || setgid(gid) != 0 ||
-        setuid(uid) != 0) {
+    if ((program.newSession && setsid() < 0) || setgroups(groups.size(), groups.data()) != 0 ||
+        setgid(gid) != 0 || setuid(uid) != 0) {
       error = errno;
     } else if (!dir.empty() && chdir(dir.c_str()) != 0) {
       error = errno;
@@ -163,8 +163,8 @@ int Spawn(const HostProgram& program, pid_t* pid) {
   sigaddset(&defaults, SIGCHLD);
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, (program.newSession ? POSIX_SPAWN_SETSID : 0) | POSIX_SPAWN_SETSIGMASK |
-                                      POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setflags(
+      &attr, (program.newSession ? POSIX_SPAWN_SETSID : 0) | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   if (!program.workingDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, program.workingDir.c_str());
   // dup2 onto itself clears close-on-exec in the child only.
   if (program.inheritFd >= 0)

@@ -35,8 +35,8 @@ struct HostProgram {
   bool newSession = true;
 };
 
-// A program started, by default in a session of its own. It is never waited for by the caller; a background waiter
-// collects its exit so no zombie is left, and its status can be asked for.
+// A program started, by default in a session of its own. It is never waited for by the caller; a background
+// waiter collects its exit so no zombie is left, and its status can be asked for.
 class StartedProgram {
  public:
   pid_t Pid() const { return pid_; }

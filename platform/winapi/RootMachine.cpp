@@ -41,7 +41,8 @@ std::string GroupText(gid_t gid) {
 // The system's text, as the end of a sentence of our own.
 std::string ErrorText(int error) {
   std::string text = Utf16ToUtf8(SystemErrorText(Win32ErrorFromErrno(error)));
-  while (!text.empty() && (text.back() == '.' || text.back() == ' ' || text.back() == '\n' || text.back() == '\r'))
+  while (!text.empty() &&
+         (text.back() == '.' || text.back() == ' ' || text.back() == '\n' || text.back() == '\r'))
     text.pop_back();
   return text;
 }
@@ -109,13 +110,15 @@ std::string Check(const fs::path& folder, bool create) {
         return path + " cannot be made: " + ErrorText(error);
       next.Reset(::openat(current.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     }
-    if (!next) return errno == ENOENT ? path + " does not exist" : path + " cannot be checked: " + ErrorText(errno);
+    if (!next)
+      return errno == ENOENT ? path + " does not exist" : path + " cannot be checked: " + ErrorText(errno);
     if (::fstat(next.Get(), &info) != 0) return path + " cannot be checked: " + ErrorText(errno);
     if (std::string problem = EntryProblem(path, info, !pending.empty()); !problem.empty()) return problem;
     if (S_ISLNK(info.st_mode)) {
       if (++links > kMaxLinks) return path + " leads through too many links";
       std::string target;
-      if (const int error = ReadLinkAt(next.Get(), &target)) return path + " cannot be checked: " + ErrorText(error);
+      if (const int error = ReadLinkAt(next.Get(), &target))
+        return path + " cannot be checked: " + ErrorText(error);
       if (!target.empty() && target[0] == '/') {
         current.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
         currentPath = "/";

@@ -130,7 +130,8 @@ std::vector<std::string> ElevatedEnvironment() {
   if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland && *wayland) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const bool whole = wayland[0] == '/' || runtime == nullptr || *runtime == '\0';
-    env.push_back(std::string("WAYLAND_DISPLAY=") + (whole ? wayland : (fs::path(runtime) / wayland).string()));
+    env.push_back(std::string("WAYLAND_DISPLAY=") +
+                  (whole ? wayland : (fs::path(runtime) / wayland).string()));
   }
   if (const char* platform = std::getenv("QT_QPA_PLATFORM");
       platform && (std::string_view(platform) == "xcb" || std::string_view(platform) == "wayland"))
