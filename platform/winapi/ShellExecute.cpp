@@ -130,7 +130,8 @@ std::vector<std::string> ElevatedEnvironment() {
   if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland && *wayland) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const bool whole = wayland[0] == '/' || runtime == nullptr || *runtime == '\0';
-    env.push_back(std::string("WAYLAND_DISPLAY=") + (whole ? wayland : (fs::path(runtime) / wayland).string()));
+    env.push_back(std::string("WAYLAND_DISPLAY=") +
+                  (whole ? wayland : (fs::path(runtime) / wayland).string()));
   }
   if (const char* platform = std::getenv("QT_QPA_PLATFORM");
       platform && (std::string_view(platform) == "xcb" || std::string_view(platform) == "wayland"))
@@ -193,10 +194,17 @@ bool MayStartAsRoot(const fs::path& program) {
   return AdministratorFolderProblem(program.parent_path()).empty();
 }
 
-// 0 when the file exists, else the failure value for a missing file or folder.
+// 0 when the file exists, else the failure value for a missing file or folder, or for a path that root
+// refuses to follow (another user's link on the way, an unsound machine folder).
 int Locate(const std::u16string& file, fs::path* host) {
   if (file.empty()) return kFileNotFound;
-  const auto mapped = HostPathOf(file);
+  std::optional<fs::path> mapped;
+  {
+    ResolvedPath resolved;
+    const DWORD error = ResolveWindowsPath(file, &resolved);
+    if (error == ERROR_ACCESS_DENIED) return kAccessDenied;
+    if (error == ERROR_SUCCESS) mapped = resolved.host;
+  }
   if (!mapped) return kPathNotFound;
   std::error_code ec;
   if (!fs::exists(*mapped, ec))
