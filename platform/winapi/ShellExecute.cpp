@@ -194,10 +194,17 @@ bool MayStartAsRoot(const fs::path& program) {
   return AdministratorFolderProblem(program.parent_path()).empty();
 }
 
-// 0 when the file exists, else the failure value for a missing file or folder.
+// 0 when the file exists, else the failure value for a missing file or folder, or for a path that root
+// refuses to follow (another user's link on the way, an unsound machine folder).
 int Locate(const std::u16string& file, fs::path* host) {
   if (file.empty()) return kFileNotFound;
-  const auto mapped = HostPathOf(file);
+  std::optional<fs::path> mapped;
+  {
+    ResolvedPath resolved;
+    const DWORD error = ResolveWindowsPath(file, &resolved);
+    if (error == ERROR_ACCESS_DENIED) return kAccessDenied;
+    if (error == ERROR_SUCCESS) mapped = resolved.host;
+  }
   if (!mapped) return kPathNotFound;
   std::error_code ec;
   if (!fs::exists(*mapped, ec))

@@ -1,9 +1,17 @@
+#include <fcntl.h>
+#include <grp.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -11,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/OtherUser.h"
+#include "support/RunProgram.h"
 #include "support/ScopedEnv.h"
 #include "support/TempMachine.h"
 #include "winapi/ProcessEnv.h"
@@ -25,13 +35,7 @@ int Shell(LPCWSTR verb, const UnicodeString& file, LPCWSTR params = nullptr, LPC
 
 // The lines the recording program wrote, once it has written them (empty after 10 s).
 std::vector<std::string> WaitForRecord(const std::filesystem::path& file) {
-  for (int i = 0; i < 1000 && !std::filesystem::exists(file); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  std::ifstream in(file);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+  return WaitForLines(file);
 }
 
 std::vector<std::string> Values(const std::vector<std::string>& lines, const std::string& key) {
@@ -69,10 +73,51 @@ class ShellExecuteTest : public ::testing::Test {
   std::filesystem::path Record() const { return records_ / "record.txt"; }
   std::filesystem::path Exe() const { return root_.DriveC() / "Program Files" / "Rec Tool" / "rec.exe"; }
 
+  // The variables of a caller of ShellExecuteW (RunAsCaller) that are needed to find the machine, the fake
+  // pkexec and the record, then more.
+  std::vector<std::string> CallerEnvironment(const std::string& exitCode,
+                                             const std::vector<std::string>& more = {}) const {
+    std::vector<std::string> env = {"PATH=" + std::string(getenv("PATH")),
+                                    "KV_RECORD_OUT=" + Record().string(), "KV_RECORD_EXIT=" + exitCode,
+                                    "SETUP_ROOT=" + root_.Root().string()};
+    env.insert(env.end(), more.begin(), more.end());
+    return env;
+  }
+
   TempMachine root_;
   std::filesystem::path fakes_, records_;
   std::optional<ScopedEnv> path_, out_;
 };
+
+struct CallerExit {
+  pid_t pid = -1;
+  int code = -1;  // -1 when it did not exit normally
+};
+
+// Runs call in a forked child as the caller of ShellExecuteW, with exactly the variables of env. The child
+// first runs prepare (when given) and then, with root's rights, drops to the user and group 65534, so that
+// ShellExecuteW takes the way of a user without them. Its exit code is what call returned, 101 when prepare
+// failed and 100 when root's rights could not be dropped.
+CallerExit RunAsCaller(const std::vector<std::string>& env, const std::function<int()>& call,
+                       const std::function<bool()>& prepare = {}) {
+  std::vector<std::string> entries = env;
+  std::vector<char*> pointers;
+  for (std::string& e : entries) pointers.push_back(e.data());
+  pointers.push_back(nullptr);
+  CallerExit result;
+  result.pid = fork();
+  if (result.pid < 0) return result;
+  if (result.pid == 0) {
+    if (prepare && !prepare()) _exit(101);
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(100);
+    environ = pointers.data();
+    _exit(call());
+  }
+  int status = 0;
+  if (waitpid(result.pid, &status, 0) == result.pid && WIFEXITED(status)) result.code = WEXITSTATUS(status);
+  return result;
+}
 
 }  // namespace
 
@@ -192,38 +237,289 @@ TEST_F(ShellExecuteTest, OpenFromAProcessElevatedThroughPkexecRunsAsTheAskingUse
   EXPECT_EQ(Values(lines, "arg"), std::vector<std::string>{"x"});
 }
 
-// Run as uid nobody in a forked child so the pkexec path is taken; the fake pkexec records what it got.
+// The caller is a user without root's rights, so the fake pkexec on PATH is started and records what it got.
 TEST_F(ShellExecuteTest, RunasWithoutRootGoesThroughPkexecAndARefusalIsAccessDenied) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to switch to a user that is not root";
-  for (const char* exitCode : {"0", "126", "127"}) {
+  for (const std::string exitCode : {"0", "126", "127"}) {
     SCOPED_TRACE(exitCode);
     std::filesystem::remove(Record());
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
-      setenv("KV_RECORD_EXIT", exitCode, 1);
-      setenv("DISPLAY", ":7", 1);
-      setenv("LC_TIME", "de_DE.UTF-8", 1);
-      _exit(Shell(u"runas", "C:\\Program Files\\Rec Tool\\rec.exe", u"//allusers \"a b\""));
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), std::string(exitCode) == "0" ? 42 : 5);
+    const CallerExit caller = RunAsCaller(CallerEnvironment(exitCode), [] {
+      return Shell(u"runas", "C:\\Program Files\\Rec Tool\\rec.exe", u"//allusers \"a b\"");
+    });
+    EXPECT_EQ(caller.code, exitCode == "0" ? 42 : 5);
+    const auto lines = WaitForRecord(Record());
+    EXPECT_TRUE(Value(lines, "argv0").ends_with("pkexec")) << Value(lines, "argv0");
+    EXPECT_EQ(Values(lines, "arg"),
+              (std::vector<std::string>{"/usr/bin/env", "--chdir=" + Exe().parent_path().string(),
+                                        Exe().string(), "//allusers", "a b"}));
+  }
+
+  // env would take the program for one more variable.
+  std::filesystem::remove(Record());
+  const auto odd = root_.DriveC() / "Tools" / "a=b";
+  std::filesystem::create_directories(odd);
+  std::filesystem::copy_file(Exe(), odd / "rec.exe");
+  EXPECT_EQ(
+      RunAsCaller(CallerEnvironment("0"), [] { return Shell(u"runas", "C:\\Tools\\a=b\\rec.exe"); }).code, 2);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(std::filesystem::exists(Record()));
+}
+
+// Root takes nothing from the caller's variables but the display and the language: no machine, no Windows
+// folder, no plugin, no runtime folder.
+TEST_F(ShellExecuteTest, RunasWithoutRootHandsOverTheDisplayAndTheLanguageAlone) {
+  const auto home = root_.Root() / "home";
+  const auto cookieHome = root_.Root() / "home-with-cookie";
+  const auto unreadableHome = root_.Root() / "home-with-unreadable-cookie";
+  for (const auto& folder : {home, cookieHome, unreadableHome}) {
+    std::filesystem::create_directories(folder);
+    chmod(folder.c_str(), 0755);
+  }
+  std::ofstream(cookieHome / ".Xauthority") << "cookie";
+  chmod((cookieHome / ".Xauthority").c_str(), 0644);
+  std::ofstream(unreadableHome / ".Xauthority") << "cookie";
+  chmod((unreadableHome / ".Xauthority").c_str(), 0);
+  const std::string cookie = (cookieHome / ".Xauthority").string();
+
+  struct Case {
+    const char* what;
+    std::vector<std::string> env;
+    std::vector<std::string> handed;
+  } cases[] = {
+      {"nothing to hand over", {"HOME=" + home.string()}, {}},
+      {"the Windows folders, the machine, the runtime folder and Qt's plugins stay behind",
+       {"HOME=" + home.string(),
+        "XDG_RUNTIME_DIR=/run/user/65534",
+        "LOCALAPPDATA=C:\\Users\\nobody\\AppData\\Local",
+        "APPDATA=C:\\Users\\nobody\\AppData\\Roaming",
+        "USERPROFILE=C:\\Users\\nobody",
+        "PUBLIC=C:\\Users\\Public",
+        "ProgramData=C:\\ProgramData",
+        "ALLUSERSPROFILE=C:\\ProgramData",
+        "SystemRoot=C:\\Windows",
+        "windir=C:\\Windows",
+        "ProgramFiles=C:\\Program Files",
+        "ProgramFiles(x86)=C:\\Program Files (x86)",
+        "CommonProgramFiles=C:\\Program Files\\Common Files",
+        "TEMP=/tmp",
+        "QT_PLUGIN_PATH=/tmp/plugins",
+        "QT_QPA_PLATFORM_PLUGIN_PATH=/tmp/plugins/platforms",
+        "QT_QPA_PLATFORM=vnc",
+        "LD_LIBRARY_PATH=/tmp/lib",
+        "DISPLAY=:7",
+        "XAUTHORITY=/tmp/cookie",
+        "LANG=de_DE.UTF-8",
+        "LANGUAGE=de:en",
+        "LC_TIME=fr_FR.UTF-8",
+        "LC_ALL=C.UTF-8"},
+       {"DISPLAY=:7", "LANG=de_DE.UTF-8", "LANGUAGE=de:en", "LC_ALL=C.UTF-8", "LC_TIME=fr_FR.UTF-8",
+        "XAUTHORITY=/tmp/cookie"}},
+      {"a Wayland socket's name is made whole in the runtime folder",
+       {"XDG_RUNTIME_DIR=/run/user/65534", "WAYLAND_DISPLAY=wayland-1", "QT_QPA_PLATFORM=wayland"},
+       {"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=/run/user/65534/wayland-1"}},
+      {"a whole Wayland path is kept",
+       {"XDG_RUNTIME_DIR=/run/user/65534", "WAYLAND_DISPLAY=/run/user/1000/wayland-0"},
+       {"WAYLAND_DISPLAY=/run/user/1000/wayland-0"}},
+      {"the X platform passes", {"DISPLAY=:0", "QT_QPA_PLATFORM=xcb"}, {"DISPLAY=:0", "QT_QPA_PLATFORM=xcb"}},
+      {"a platform without a display stays behind",
+       {"DISPLAY=:0", "QT_QPA_PLATFORM=offscreen"},
+       {"DISPLAY=:0"}},
+      {"the cookie in the home folder goes with the display",
+       {"HOME=" + cookieHome.string(), "DISPLAY=:0"},
+       {"DISPLAY=:0", "XAUTHORITY=" + cookie}},
+      {"the cookie in the home folder stays without a display", {"HOME=" + cookieHome.string()}, {}},
+      {"a named cookie is the only one",
+       {"HOME=" + cookieHome.string(), "DISPLAY=:0", "XAUTHORITY=/tmp/cookie"},
+       {"DISPLAY=:0", "XAUTHORITY=/tmp/cookie"}},
+      {"a cookie the caller cannot read stays behind",
+       {"HOME=" + unreadableHome.string(), "DISPLAY=:0"},
+       {"DISPLAY=:0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(Record());
+    const CallerExit caller = RunAsCaller(CallerEnvironment("0", c.env), [] {
+      return Shell(u"runas", "C:\\Program Files\\Rec Tool\\rec.exe", u"//allusers");
+    });
+    EXPECT_EQ(caller.code, 42);
     const auto args = Values(WaitForRecord(Record()), "arg");
-    ASSERT_GE(args.size(), 5u);
+    ASSERT_GE(args.size(), 4u);
     EXPECT_EQ(args[0], "/usr/bin/env");
     EXPECT_EQ(args[1], "--chdir=" + Exe().parent_path().string());
-    EXPECT_EQ(std::vector<std::string>(args.end() - 3, args.end()),
-              (std::vector<std::string>{Exe().string(), "//allusers", "a b"}));
-    auto has = [&](const std::string& entry) {
-      return std::find(args.begin(), args.end(), entry) != args.end();
-    };
-    EXPECT_TRUE(has("SETUP_ROOT=" + root_.Root().string()));
-    EXPECT_TRUE(has("DISPLAY=:7"));
-    EXPECT_TRUE(has("LC_TIME=de_DE.UTF-8"));
-    EXPECT_TRUE(std::any_of(args.begin(), args.end(),
-                            [](const std::string& a) { return a.starts_with("APPDATA=C:\\"); }));
+    EXPECT_EQ(std::vector<std::string>(args.end() - 2, args.end()),
+              (std::vector<std::string>{Exe().string(), "//allusers"}));
+    std::vector<std::string> handed(args.begin() + 2, args.end() - 2);
+    std::sort(handed.begin(), handed.end());
+    EXPECT_EQ(handed, c.handed);
+  }
+}
+
+// pkexec asks for the password on the terminal the setup was started from when no desktop agent is there,
+// so it must stay in the caller's session and foreground group; a program opened must outlive the caller
+// and its terminal.
+TEST_F(ShellExecuteTest, RunasWithoutRootKeepsTheCallersTerminalWhereOpenLeavesIt) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0) << std::strerror(errno);
+  ASSERT_EQ(grantpt(master), 0) << std::strerror(errno);
+  ASSERT_EQ(unlockpt(master), 0) << std::strerror(errno);
+  const std::string terminal = ptsname(master);
+  const auto runasRecord = Record();
+  const auto openRecord = records_ / "open.txt";
+
+  const CallerExit caller = RunAsCaller(
+      CallerEnvironment("0"),
+      [&] {
+        const int runas = Shell(u"runas", "C:\\Program Files\\Rec Tool\\rec.exe");
+        setenv("KV_RECORD_OUT", openRecord.c_str(), 1);
+        const int open = Shell(u"open", "C:\\Program Files\\Rec Tool\\rec.exe");
+        return runas != 42 ? 1 : open != 42 ? 2 : 0;
+      },
+      [&] {
+        if (setsid() < 0) return false;
+        const int fd = ::open(terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        return fd >= 0 && ioctl(fd, TIOCSCTTY, 0) == 0;
+      });
+  EXPECT_EQ(caller.code, 0) << "1: runas failed, 2: open failed, 101: no terminal";
+
+  const auto runas = WaitForRecord(runasRecord);
+  EXPECT_TRUE(Value(runas, "argv0").ends_with("pkexec")) << Value(runas, "argv0");
+  EXPECT_EQ(Value(runas, "tty"), "1");
+  EXPECT_EQ(Value(runas, "foreground"), "1");
+  EXPECT_EQ(Value(runas, "session"), std::to_string(caller.pid));
+  EXPECT_EQ(Value(runas, "group"), std::to_string(caller.pid));
+
+  const auto opened = WaitForRecord(openRecord);
+  EXPECT_EQ(Value(opened, "argv0"), Exe().string());
+  EXPECT_EQ(Value(opened, "tty"), "0");
+  EXPECT_EQ(Value(opened, "sid"), "1");
+  EXPECT_NE(Value(opened, "session"), std::to_string(caller.pid));
+  close(master);
+}
+
+// Root with no user who asked for elevation starts only a program that is root's, in a folder root owns
+// from / down: anything another user can change or swap could have been put there for root to run.
+TEST_F(ShellExecuteTest, OpenAsRootWithNoAskingUserStartsOnlyRootsOwnPrograms) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs root: the rule is root's alone, and it hands files to another user";
+  ScopedEnv noAskingUser("PKEXEC_UID", nullptr);
+  const uid_t other = OtherUser::Uid();
+  const gid_t otherGroup = OtherUser::Gid();
+  const auto tools = root_.DriveC() / "Tools";
+  std::filesystem::create_directories(tools);
+  chmod(tools.c_str(), 0755);
+
+  // Each case spoils a fresh C:\Tools\<n>\Bin\rec.exe, all root's and 0755 until then.
+  using Spoil = std::function<void(const std::filesystem::path& above, const std::filesystem::path& folder,
+                                   const std::filesystem::path& program)>;
+  auto link = [&](const std::filesystem::path& above, const std::filesystem::path& folder) {
+    std::filesystem::rename(folder, above / "Real");
+    std::filesystem::create_symlink(above / "Real", folder);
+    ASSERT_EQ(lchown(folder.c_str(), other, otherGroup), 0);
+  };
+  struct Case {
+    const char* what;
+    Spoil spoil;
+    int expected;
+  } cases[] = {
+      {"everything is root's", [](auto&, auto&, auto&) {}, 42},
+      {"the program's folder is another user's",
+       [&](auto&, auto& folder, auto&) { ASSERT_EQ(chown(folder.c_str(), other, otherGroup), 0); }, 5},
+      {"a folder above it is another user's",
+       [&](auto& above, auto&, auto&) { ASSERT_EQ(chown(above.c_str(), other, otherGroup), 0); }, 5},
+      {"its group can change the program's folder",
+       [](auto&, auto& folder, auto&) { chmod(folder.c_str(), 0775); }, 5},
+      {"every user can change the program's folder",
+       [](auto&, auto& folder, auto&) { chmod(folder.c_str(), 0777); }, 5},
+      {"the program's folder is sticky and every user can change it",
+       [](auto&, auto& folder, auto&) { chmod(folder.c_str(), 01777); }, 5},
+      {"every user can change a folder above it",
+       [](auto& above, auto&, auto&) { chmod(above.c_str(), 0777); }, 5},
+      {"a folder above it is sticky and every user can change it",
+       [](auto& above, auto&, auto&) { chmod(above.c_str(), 01777); }, 42},
+      {"the program's folder has another group that cannot change it",
+       [&](auto&, auto& folder, auto&) { ASSERT_EQ(chown(folder.c_str(), 0, otherGroup), 0); }, 42},
+      {"the program's folder is another user's link to root's folder",
+       [&](auto& above, auto& folder, auto&) { link(above, folder); }, 5},
+      {"the program is another user's",
+       [&](auto&, auto&, auto& program) { ASSERT_EQ(chown(program.c_str(), other, otherGroup), 0); }, 5},
+      {"its group can change the program", [](auto&, auto&, auto& program) { chmod(program.c_str(), 0775); },
+       5},
+      {"every user can change the program", [](auto&, auto&, auto& program) { chmod(program.c_str(), 0757); },
+       5},
+      {"the program is another user's link to root's program",
+       [&](auto&, auto&, auto& program) {
+         std::filesystem::remove(program);
+         std::filesystem::create_symlink(KV_RECORD_ARGS, program);
+         ASSERT_EQ(lchown(program.c_str(), other, otherGroup), 0);
+       },
+       5},
+  };
+  int n = 0;
+  std::vector<std::pair<const Case*, std::filesystem::path>> records;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto above = tools / std::to_string(++n);
+    const auto folder = above / "Bin";
+    std::filesystem::create_directories(folder);
+    chmod(above.c_str(), 0755);
+    chmod(folder.c_str(), 0755);
+    std::filesystem::copy_file(KV_RECORD_ARGS, folder / "rec.exe");
+    chmod((folder / "rec.exe").c_str(), 0755);
+    c.spoil(above, folder, folder / "rec.exe");
+    const auto record = records_ / ("open-" + std::to_string(n) + ".txt");
+    ScopedEnv out("KV_RECORD_OUT", record.string());
+    EXPECT_EQ(Shell(u"open", "C:\\Tools\\" + std::to_string(n) + "\\Bin\\rec.exe"), c.expected);
+    records.emplace_back(&c, record);
+  }
+  // A refused program would have written its record by the time the later ones have.
+  for (const auto& [c, record] : records) {
+    SCOPED_TRACE(c->what);
+    if (c->expected == 42) {
+      EXPECT_EQ(Value(WaitForRecord(record), "uid"), "0");
+    }
+  }
+  for (const auto& [c, record] : records) {
+    SCOPED_TRACE(c->what);
+    if (c->expected != 42) {
+      EXPECT_FALSE(std::filesystem::exists(record));
+    }
+  }
+}
+
+// The rule guards root alone: a program started as the user who asked runs with no more than that user's
+// rights, and a value of PKEXEC_UID that names no such user leaves it root's.
+TEST_F(ShellExecuteTest, OpenAsRootStartsAnotherUsersProgramOnlyAsTheAskingUser) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs root: the rule is root's alone, and it hands files to another user";
+  const auto folder = root_.DriveC() / "Tools" / "Theirs";
+  std::filesystem::create_directories(folder);
+  chmod(folder.parent_path().c_str(), 0755);
+  std::filesystem::copy_file(KV_RECORD_ARGS, folder / "rec.exe");
+  chmod((folder / "rec.exe").c_str(), 0755);
+  chmod(folder.c_str(), 0755);
+  ASSERT_EQ(chown(folder.c_str(), OtherUser::Uid(), OtherUser::Gid()), 0);
+  struct Case {
+    const char* askingUser;
+    int expected;
+  } cases[] = {{nullptr, 5}, {"", 5}, {"0", 5}, {"65534x", 5}, {"65534", 42}};
+  std::vector<std::pair<const Case*, std::filesystem::path>> records;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.askingUser ? c.askingUser : "<unset>");
+    const auto record = records_ / ("open-" + std::to_string(records.size()) + ".txt");
+    ScopedEnv out("KV_RECORD_OUT", record.string());
+    ScopedEnv uid("PKEXEC_UID", c.askingUser);
+    EXPECT_EQ(Shell(u"open", "C:\\Tools\\Theirs\\rec.exe"), c.expected);
+    records.emplace_back(&c, record);
+  }
+  for (const auto& [c, record] : records) {
+    SCOPED_TRACE(c->askingUser ? c->askingUser : "<unset>");
+    if (c->expected == 42) {
+      EXPECT_EQ(Value(WaitForRecord(record), "uid"), "65534");
+    }
+  }
+  for (const auto& [c, record] : records) {
+    SCOPED_TRACE(c->askingUser ? c->askingUser : "<unset>");
+    if (c->expected != 42) {
+      EXPECT_FALSE(std::filesystem::exists(record));
+    }
   }
 }
