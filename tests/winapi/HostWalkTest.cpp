@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -54,8 +56,16 @@ DWORD Delete(const std::u16string& path) {
   return DeleteFileW(path.c_str()) ? ERROR_SUCCESS : GetLastError();
 }
 
-// A machine whose tree the other user owns, and a folder of root's outside it that the user's links point
-// at: whatever root's file functions do must not reach it.
+// The Z: form of a host path, written out here rather than asked of the drive map under test.
+std::u16string ZPath(const fs::path& host) {
+  std::u16string path = u"Z:";
+  for (const char c : host.string()) path += c == '/' ? u'\\' : static_cast<char16_t>(c);
+  return path;
+}
+
+// A machine tree that the other user owns, and a folder of root's outside it that the user's links point
+// at: whatever root's file functions do there must not reach it. Root works on a sound machine of its own
+// and reaches the user's tree by its Z: paths, walked by descriptor as every path root acts on.
 class RootInUserTree : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -65,12 +75,12 @@ class RootInUserTree : public ::testing::Test {
     std::ofstream(Drive() / "Apps" / "Real" / "data.txt") << "real";
     std::ofstream(Outside() / "victim.txt") << "root's";
     fs::permissions(outside_.Host(), fs::perms(0755));
-    user_->Own(machine_.Host());
+    user_->Own(tree_.Host());
   }
 
-  // The machine is used from here on: its standard folders are laid out now, as root.
-  void UseMachine() {
-    env_.emplace("SETUP_ROOT", machine_.Host().string());
+  // Root's own machine is used from here on: its standard folders are laid out now.
+  void UseRootsMachine() {
+    env_.emplace("SETUP_ROOT", rootsMachine_.Host().string());
     ResetEnvironment();
     ASSERT_TRUE(HostPathOf(u"C:\\").has_value());
   }
@@ -80,17 +90,20 @@ class RootInUserTree : public ::testing::Test {
     ResetEnvironment();
   }
 
-  fs::path Drive() const { return machine_.Host() / "drive_c"; }
+  fs::path Drive() const { return tree_.Host() / "drive_c"; }
   fs::path Outside() const { return outside_.Host(); }
+  // A path of the user's tree below drive_c, as root names it.
+  std::u16string InTree(const std::string& below) const { return ZPath(Drive() / below); }
 
-  TempFolder machine_;
+  TempFolder rootsMachine_;
+  TempFolder tree_;
   TempFolder outside_;
   std::optional<OtherUser> user_;
   std::optional<ScopedEnv> env_;
 };
 
 TEST_F(RootInUserTree, LinksOnTheWayAreFollowedOnlyWhenRootOwnsThem) {
-  UseMachine();
+  UseRootsMachine();
   const fs::path apps = Drive() / "Apps";
   fs::create_directory_symlink("Real", apps / "RootAlias");
   fs::create_symlink("Real/data.txt", apps / "rootlink.txt");
@@ -104,35 +117,37 @@ TEST_F(RootInUserTree, LinksOnTheWayAreFollowedOnlyWhenRootOwnsThem) {
   };
   std::string read;
   const std::vector<Case> cases = {
-      {"write through a link root owns", [] { return Write(u"C:\\Apps\\RootAlias\\new.txt", "new"); },
+      {"write through a link root owns", [&] { return Write(InTree("Apps/RootAlias/new.txt"), "new"); },
        ERROR_SUCCESS},
-      {"open a link root owns", [&] { return Read(u"C:\\Apps\\rootlink.txt", &read); }, ERROR_SUCCESS},
-      {"write through the user's link", [] { return Write(u"C:\\Apps\\UserAlias\\new.txt", "new"); },
+      {"open a link root owns", [&] { return Read(InTree("Apps/rootlink.txt"), &read); }, ERROR_SUCCESS},
+      {"write through the user's link", [&] { return Write(InTree("Apps/UserAlias/new.txt"), "new"); },
        ERROR_ACCESS_DENIED},
-      {"delete through the user's link", [] { return Delete(u"C:\\Apps\\useralias\\VICTIM.txt"); },
+      {"delete through the user's link", [&] { return Delete(InTree("Apps/useralias/VICTIM.txt")); },
        ERROR_ACCESS_DENIED},
       {"ask through the user's link",
-       [] {
-         return GetFileAttributesW(u"C:\\Apps\\UserAlias\\victim.txt") == INVALID_FILE_ATTRIBUTES
+       [&] {
+         return GetFileAttributesW(InTree("Apps/UserAlias/victim.txt").c_str()) == INVALID_FILE_ATTRIBUTES
                     ? GetLastError()
                     : ERROR_SUCCESS;
        },
        ERROR_ACCESS_DENIED},
-      {"open the user's link", [&] { return Read(u"C:\\Apps\\userlink.txt", &read); }, ERROR_ACCESS_DENIED},
+      {"open the user's link", [&] { return Read(InTree("Apps/userlink.txt"), &read); }, ERROR_ACCESS_DENIED},
       {"make a folder through the user's link",
-       [] {
-         return CreateDirectoryW(u"C:\\Apps\\UserAlias\\made", nullptr) ? ERROR_SUCCESS : GetLastError();
+       [&] {
+         return CreateDirectoryW(InTree("Apps/UserAlias/made").c_str(), nullptr) ? ERROR_SUCCESS
+                                                                                 : GetLastError();
        },
        ERROR_ACCESS_DENIED},
       {"rename into the user's link",
-       [] {
-         return MoveFileExW(u"C:\\Apps\\Real\\data.txt", u"C:\\Apps\\UserAlias\\moved.txt", 0)
+       [&] {
+         return MoveFileExW(InTree("Apps/Real/data.txt").c_str(), InTree("Apps/UserAlias/moved.txt").c_str(),
+                            0)
                     ? ERROR_SUCCESS
                     : GetLastError();
        },
        ERROR_ACCESS_DENIED},
       // Deleting a link removes the link, never what it names.
-      {"delete the user's link itself", [] { return Delete(u"C:\\Apps\\userlink.txt"); }, ERROR_SUCCESS},
+      {"delete the user's link itself", [&] { return Delete(InTree("Apps/userlink.txt")); }, ERROR_SUCCESS},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -151,10 +166,10 @@ TEST_F(RootInUserTree, LinksOnTheWayAreFollowedOnlyWhenRootOwnsThem) {
 // The folder a write goes to is held from its start: the user's swap of that folder for a link before the
 // file takes its name changes nothing of where it lands.
 TEST_F(RootInUserTree, AFolderReplacedByALinkDuringAWriteKeepsTheWrite) {
-  UseMachine();
+  UseRootsMachine();
   const fs::path real = Drive() / "Apps" / "Real";
-  const HANDLE file =
-      CreateFileW(u"C:\\Apps\\Real\\state.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  const HANDLE file = CreateFileW(InTree("Apps/Real/state.txt").c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   ASSERT_EQ(user_->Rename(real, Drive() / "Apps" / "Aside"), 0);
   ASSERT_EQ(user_->Symlink(Outside(), real), 0);
@@ -169,18 +184,19 @@ TEST_F(RootInUserTree, AFolderReplacedByALinkDuringAWriteKeepsTheWrite) {
 // A folder held without shared deletion cannot be moved on Windows; here its paths keep reaching it, and
 // the link the user put in its place is never followed.
 TEST_F(RootInUserTree, PathsThroughAHeldFolderReachItWhereverItWasMoved) {
-  UseMachine();
+  UseRootsMachine();
   const fs::path real = Drive() / "Apps" / "Real";
   std::ofstream(Outside() / "data.txt") << "root's";
-  const HANDLE held = CreateFileW(u"C:\\Apps\\Real", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE held =
+      CreateFileW(InTree("Apps/Real").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   ASSERT_EQ(user_->Symlink(Outside(), Drive() / "Apps" / "Decoy"), 0);
   ASSERT_EQ(user_->Exchange(real, Drive() / "Apps" / "Decoy"), 0);
 
-  EXPECT_EQ(Delete(u"c:\\apps\\REAL\\data.txt"), ERROR_SUCCESS);
-  EXPECT_EQ(Write(u"C:\\Apps\\Real\\new.txt", "new"), ERROR_SUCCESS);
-  EXPECT_FALSE(RemoveDirectoryW(u"C:\\Apps\\Real"));
+  EXPECT_EQ(Delete(InTree("apps/REAL/data.txt")), ERROR_SUCCESS);
+  EXPECT_EQ(Write(InTree("Apps/Real/new.txt"), "new"), ERROR_SUCCESS);
+  EXPECT_FALSE(RemoveDirectoryW(InTree("Apps/Real").c_str()));
   EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
 
   EXPECT_FALSE(fs::exists(Drive() / "Apps" / "Decoy" / "data.txt"));
@@ -190,43 +206,66 @@ TEST_F(RootInUserTree, PathsThroughAHeldFolderReachItWhereverItWasMoved) {
 
   EXPECT_TRUE(CloseHandle(held));
   // Released, the path leads where the tree now says: to the user's link, which is refused.
-  EXPECT_EQ(Delete(u"C:\\Apps\\Real\\victim.txt"), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(Delete(InTree("Apps/Real/victim.txt")), ERROR_ACCESS_DENIED);
   EXPECT_TRUE(fs::exists(Outside() / "victim.txt"));
 }
 
-// Before any file of its own is touched, root's first use of the machine lays out the standard folders,
-// places the interpreter and, on a write, sweeps dead writers' temporaries: none of it through the user's
-// links.
-TEST_F(RootInUserTree, TheLayoutTheInterpreterAndTheSweepStayOutOfTheUsersLinks) {
+// Every entry below a host folder, the folder itself included, with its kind, owner, mode and (for a
+// link) target: what must be the same before and after root was pointed at a tree it may not work in.
+std::vector<std::string> Snapshot(const fs::path& folder) {
+  std::vector<std::string> entries;
+  const auto describe = [&](const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+      entries.push_back(path.string() + " cannot be asked about");
+      return;
+    }
+    char mode[16];
+    std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(info.st_mode));
+    std::string entry = path.lexically_relative(folder).string() + " " + std::to_string(info.st_uid) + ":" +
+                        std::to_string(info.st_gid) + " " + mode;
+    if (S_ISLNK(info.st_mode)) entry += " -> " + fs::read_symlink(path).string();
+    if (S_ISREG(info.st_mode)) entry += " \"" + ReadHostText(path) + "\"";
+    entries.push_back(std::move(entry));
+  };
+  describe(folder);
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) describe(entry.path());
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+// Root pointed at a machine another user owns works nowhere in it: it lays out none of the standard
+// folders, places no interpreter, sweeps no temporaries and writes no hive, so neither the tree nor what
+// the user's links there name changes at all.
+TEST_F(RootInUserTree, RootLaysOutWritesAndRegistersNothingInAMachineTheUserOwns) {
   TempFolder system32;
   TempFolder profile;
   for (const TempFolder* folder : {&system32, &profile}) fs::permissions(folder->Host(), fs::perms(0755));
   fs::create_directories(profile.Host() / "Desktop");
-  const std::string temporary = ".Kelvory.lnk.~kv999999999-0";
-  std::ofstream(profile.Host() / "Desktop" / temporary) << "root's";
+  std::ofstream(profile.Host() / "Desktop" / ".Kelvory.lnk.~kv999999999-0") << "root's";
   ASSERT_EQ(user_->MakeFolder(Drive() / "Windows"), 0);
   ASSERT_EQ(user_->MakeFolder(Drive() / "Users"), 0);
   ASSERT_EQ(user_->Symlink(system32.Host(), Drive() / "Windows" / "System32"), 0);
   ASSERT_EQ(user_->Symlink(profile.Host(), Drive() / "Users" / "root"), 0);
-  ASSERT_EQ(user_->Symlink(Outside(), machine_.Host() / "registry"), 0);
+  ASSERT_EQ(user_->Symlink(Outside(), tree_.Host() / "registry"), 0);
+  const std::vector<fs::path> looked = {tree_.Host(), system32.Host(), profile.Host(), Outside()};
+  std::vector<std::vector<std::string>> before;
+  for (const fs::path& folder : looked) before.push_back(Snapshot(folder));
 
-  UseMachine();
+  env_.emplace("SETUP_ROOT", tree_.Host().string());
+  ResetEnvironment();
+  EXPECT_FALSE(HostPathOf(u"C:\\").has_value());
   EXPECT_EQ(Write(u"C:\\Users\\root\\Desktop\\Kelvory.lnk", "link"), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(Write(u"C:\\Program Files\\Kelvory.txt", "text"), ERROR_ACCESS_DENIED);
   HKEY key = nullptr;
-  EXPECT_NE(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Kelvory", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+  EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Kelvory", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                             &key, nullptr),
-            ERROR_SUCCESS);
+            ERROR_CANTWRITE);
 
-  EXPECT_TRUE(fs::is_empty(system32.Host()));
-  std::vector<std::string> left;
-  for (const auto& entry : fs::recursive_directory_iterator(profile.Host()))
-    left.push_back(fs::relative(entry.path(), profile.Host()));
-  EXPECT_EQ(left, (std::vector<std::string>{"Desktop", "Desktop/" + temporary}));
-  std::vector<std::string> outside;
-  for (const auto& entry : fs::directory_iterator(Outside())) outside.push_back(entry.path().filename());
-  EXPECT_EQ(outside, std::vector<std::string>{"victim.txt"});
-  // What is not behind a link is laid out as usual.
-  EXPECT_TRUE(fs::is_directory(Drive() / "Program Files"));
+  for (std::size_t i = 0; i < looked.size(); ++i) {
+    SCOPED_TRACE(looked[i].string());
+    EXPECT_EQ(Snapshot(looked[i]), before[i]);
+  }
 }
 
 }  // namespace
