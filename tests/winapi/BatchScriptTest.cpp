@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "support/HostFiles.h"
 #include "support/OtherUser.h"
 #include "support/RunProgram.h"
+#include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 #include "support/TempMachine.h"
 #include "system/UnicodeString.h"
@@ -173,33 +176,74 @@ TEST(BatchScript, TheInterpreterReportsWhatItDoesNotUnderstandAndDeletesQuotedPa
   EXPECT_TRUE(fs::exists(folder / "keep.txt"));
 }
 
-// Run as root in a machine tree another user owns, the interpreter deletes, enters and removes nothing
-// behind that user's links: a folder removed with its contents loses the links in it, never what they
-// name.
-TEST(BatchScript, AsRootInAUsersTreeTheInterpreterActsOnNothingBehindTheUsersLinks) {
-  if (const std::string why = OtherUser::WhyUnavailable(); !why.empty()) GTEST_SKIP() << why;
+// The Z: form of a host path, as a batch line names it.
+std::string ZPath(const fs::path& host) {
+  std::string path = "Z:" + host.string();
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+// A tree another user owns, with a folder of its own and two of that user's links to a folder of root's.
+class BatchScriptInAUsersTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const std::string why = OtherUser::WhyUnavailable(); !why.empty()) GTEST_SKIP() << why;
+    fs::permissions(outside_.Host(), fs::perms(0755));
+    std::ofstream(outside_.Host() / "victim.txt") << "root's";
+    fs::create_directories(Apps() / "Work" / "sub");
+    std::ofstream(Apps() / "Work" / "sub" / "data.txt") << "x";
+    user_.emplace();
+    user_->Own(tree_.Host());
+    ASSERT_EQ(user_->Symlink(outside_.Host(), Apps() / "Link"), 0);
+    ASSERT_EQ(user_->Symlink(outside_.Host(), Apps() / "Work" / "sub" / "out"), 0);
+  }
+
+  fs::path Apps() const { return tree_.Host() / "drive_c" / "Apps"; }
+
+  TempFolder tree_;
+  TempFolder outside_;
+  std::optional<OtherUser> user_;
+};
+
+// Run as root on a sound machine of its own, the interpreter that reaches into the user's tree deletes,
+// enters and removes nothing behind that user's links: a folder removed with its contents loses the links
+// in it, never what they name.
+TEST_F(BatchScriptInAUsersTree, AsRootTheInterpreterActsOnNothingBehindTheUsersLinks) {
   TempMachine root;
-  TempFolder outside;
-  fs::permissions(outside.Host(), fs::perms(0755));
-  std::ofstream(outside.Host() / "victim.txt") << "root's";
-  const fs::path apps = root.DriveC() / "Apps";
-  fs::create_directories(apps / "Work" / "sub");
-  std::ofstream(apps / "Work" / "sub" / "data.txt") << "x";
-  std::ofstream(apps / "run.bat", std::ios::binary)
-      << "@echo off\r\ndel \"C:\\Apps\\Link\\victim.txt\"\r\ncd \"C:\\Apps\\Link\"\r\n"
-         "rmdir /s /q \"C:\\Apps\\Work\"\r\n";
-  OtherUser user;
-  user.Own(root.Root());
-  ASSERT_EQ(user.Symlink(outside.Host(), apps / "Link"), 0);
-  ASSERT_EQ(user.Symlink(outside.Host(), apps / "Work" / "sub" / "out"), 0);
+  const std::string apps = ZPath(Apps());
+  fs::create_directories(root.DriveC());
+  std::ofstream(root.DriveC() / "run.bat", std::ios::binary)
+      << "@echo off\r\ndel \"" << apps << "\\Link\\victim.txt\"\r\ncd \"" << apps << "\\Link\"\r\n"
+      << "rmdir /s /q \"" << apps << "\\Work\"\r\n";
 
   int code = 0;
-  const std::string output = RunProgram({KV_CMD_PROGRAM, "/c", "C:\\Apps\\run.bat"}, &code);
+  const std::string output = RunProgram({KV_CMD_PROGRAM, "/c", "C:\\run.bat"}, &code);
 
   EXPECT_EQ(code, 0) << output;
   EXPECT_EQ(output, "Access is denied.\nAccess is denied.\n");
-  EXPECT_FALSE(fs::exists(apps / "Work"));
-  EXPECT_EQ(ReadHostText(outside.Host() / "victim.txt"), "root's");
+  EXPECT_FALSE(fs::exists(Apps() / "Work"));
+  EXPECT_TRUE(fs::exists(fs::symlink_status(Apps() / "Link")));
+  EXPECT_EQ(ReadHostText(outside_.Host() / "victim.txt"), "root's");
+}
+
+// Given the user's tree as its machine, the interpreter that root runs refuses every line on C: and
+// changes nothing there; its batch file, named by its Z: path, is read as usual.
+TEST_F(BatchScriptInAUsersTree, AsRootInTheUsersMachineTheInterpreterRefusesEveryLineOnC) {
+  TempFolder script;
+  std::ofstream(script.Host() / "run.bat", std::ios::binary)
+      << "@echo off\r\ndel \"C:\\Apps\\Work\\sub\\data.txt\"\r\ncd \"C:\\Apps\\Link\"\r\n"
+      << "rmdir /s /q \"C:\\Apps\\Work\"\r\n";
+  const ScopedEnv machine("SETUP_ROOT", tree_.Host().string());
+
+  int code = 0;
+  const std::string output = RunProgram({KV_CMD_PROGRAM, "/c", ZPath(script.Host() / "run.bat")}, &code);
+
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_EQ(output, "Access is denied.\nAccess is denied.\nAccess is denied.\n");
+  EXPECT_EQ(ReadHostText(Apps() / "Work" / "sub" / "data.txt"), "x");
+  EXPECT_TRUE(fs::exists(fs::symlink_status(Apps() / "Work" / "sub" / "out")));
+  EXPECT_FALSE(fs::exists(tree_.Host() / "drive_c" / "Windows"));
+  EXPECT_EQ(ReadHostText(outside_.Host() / "victim.txt"), "root's");
 }
 
 }  // namespace
