@@ -1,6 +1,9 @@
 #include "winapi/DriveMap.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "support/MachineTest.h"
+#include "support/ScopedEnv.h"
 #include "winapi/Environment.h"
 #include "winapi/MachineFolders.h"
 #include "winapi/WinError.h"
@@ -99,15 +103,64 @@ TEST_F(DriveMap, WindowsFormsRoundTrip) {
   }
 }
 
-TEST_F(DriveMap, SetupRootDefaultsToTheUsersDataFolder) {
-  SetHost("SETUP_ROOT", nullptr);
-  SetHost("XDG_DATA_HOME", "/srv/data");
-  EXPECT_EQ(SetupRoot(), fs::path("/srv/data/kelvory-setup"));
-  SetHost("XDG_DATA_HOME", nullptr);
-  SetHost("HOME", "/home/ana");
-  EXPECT_EQ(SetupRoot(), fs::path("/home/ana/.local/share/kelvory-setup"));
-  SetHost("SETUP_ROOT", "/opt/machine/");
-  EXPECT_EQ(SetupRoot(), fs::path("/opt/machine/"));
+// Where a process keeps its machine: from the data folder when SETUP_ROOT names none, else there.
+std::vector<std::string> MachineFolders() {
+  std::vector<std::string> roots;
+  const ScopedEnv none("SETUP_ROOT", nullptr);
+  {
+    const ScopedEnv data("XDG_DATA_HOME", "/srv/data");
+    roots.push_back(SetupRoot().string());
+  }
+  const ScopedEnv noData("XDG_DATA_HOME", nullptr);
+  const ScopedEnv home("HOME", "/home/ana");
+  roots.push_back(SetupRoot().string());
+  const ScopedEnv given("SETUP_ROOT", "/opt/machine/");
+  roots.push_back(SetupRoot().string());
+  return roots;
+}
+
+// MachineFolders() in a child that gave up root's rights for nobody's (uid 65534).
+std::vector<std::string> MachineFoldersOfNobody() {
+  int pipe[2];
+  if (::pipe(pipe) != 0) return {"no pipe"};
+  const pid_t child = fork();
+  if (child == 0) {
+    ::close(pipe[0]);
+    std::string text;
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+      text = "cannot become nobody";
+    else
+      for (const std::string& root : MachineFolders()) text += root + "\n";
+    const bool wrote = ::write(pipe[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    _exit(wrote ? 0 : 1);
+  }
+  ::close(pipe[1]);
+  std::string text;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipe[0]);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return {"the child failed: " + text};
+  std::vector<std::string> roots;
+  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    roots.push_back(text.substr(start, end - start));
+  return roots;
+}
+
+// A user keeps a machine in their own data folder; root's is the machine's, never in a home another user
+// may own or named by a variable another user may have set. SETUP_ROOT names either.
+TEST_F(DriveMap, SetupRootDefaultsToTheUsersDataFolderAndWithRootsRightsToTheMachinesFolder) {
+  const std::vector<std::string> users = {"/srv/data/kelvory-setup", "/home/ana/.local/share/kelvory-setup",
+                                          "/opt/machine/"};
+  if (geteuid() != 0) {
+    EXPECT_EQ(MachineFolders(), users);
+    GTEST_SKIP() << "not root: the half with root's rights needs root";
+  }
+  EXPECT_EQ(MachineFolders(),
+            (std::vector<std::string>{"/var/lib/kelvory-setup", "/var/lib/kelvory-setup", "/opt/machine/"}));
+  EXPECT_EQ(MachineFoldersOfNobody(), users);
 }
 
 TEST_F(DriveMap, FirstUseLaysOutTheMachinesFolders) {
