@@ -9,12 +9,17 @@ include(GoogleTest)
 # GCC's warning that a fixture's base type then comes from an included file is off, as it says nothing
 # here.
 #
+# Every program also gets tests/support/TestMachineRoot.cpp: a machine folder of its own unless SETUP_ROOT
+# names one, so that no test touches the host's or the user's machine.
+#
 # With AS_ORDINARY_USER the whole program also runs as one more CTest test as an ordinary user, when the
 # tests run as root: the file functions behave differently with root's rights, and both ways are tested.
 function(kv_add_gtest name)
   cmake_parse_arguments(ARG "AS_ORDINARY_USER" "LABEL" "SOURCES;LIBS;ENV" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMachineRoot.cpp)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/support/TestMachineRoot.cpp
+    TARGET_DIRECTORY ${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
   target_compile_options(${name} PRIVATE
