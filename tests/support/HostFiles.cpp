@@ -1,7 +1,14 @@
 #include "support/HostFiles.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -46,4 +53,33 @@ std::string Utf16Le(std::u16string_view text) {
     out.push_back(static_cast<char>(c >> 8));
   }
   return out;
+}
+
+void PrintTo(const HostTreeEntry& entry, std::ostream* os) {
+  char mode[16];
+  std::snprintf(mode, sizeof mode, "%07o", static_cast<unsigned>(entry.mode));
+  *os << entry.path << " " << entry.uid << ":" << entry.gid << " " << mode;
+  if (S_ISREG(entry.mode)) *os << " " << entry.size << " bytes";
+}
+
+std::vector<HostTreeEntry> HostTreeSnapshot(const fs::path& root) {
+  std::vector<HostTreeEntry> entries;
+  const auto add = [&](const fs::path& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0)
+      throw std::runtime_error("cannot read " + path.string() + ": " + std::strerror(errno));
+    entries.push_back({path == root ? "." : path.lexically_relative(root).string(), info.st_uid, info.st_gid,
+                       info.st_mode, S_ISREG(info.st_mode) ? static_cast<uintmax_t>(info.st_size) : 0});
+  };
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(root, ec))) return entries;
+  add(root);
+  if (fs::is_directory(fs::symlink_status(root, ec))) {
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+      add(it->path());
+    if (ec) throw std::runtime_error("cannot list " + root.string() + ": " + ec.message());
+  }
+  std::sort(entries.begin() + 1, entries.end(),
+            [](const HostTreeEntry& a, const HostTreeEntry& b) { return a.path < b.path; });
+  return entries;
 }
