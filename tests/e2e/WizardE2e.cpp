@@ -1,6 +1,7 @@
 #include "WizardE2e.h"
 
 #include <dirent.h>
+#include <gmock/gmock.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -18,8 +19,82 @@
 #include "support/HostFiles.h"
 #include "support/MachineFiles.h"
 #include "support/PrivateSession.h"
+#include "util/RecordKey.h"
 
 namespace fs = std::filesystem;
+using testing::ElementsAreArray;
+
+Layout CurrentUserLayout(const std::string& user) {
+  const std::string profile = "C:\\Users\\" + user;
+  return {profile + "\\AppData\\Local\\Kelvory", profile + "\\AppData\\Local\\Kelvory", profile + "\\Desktop",
+          profile + "\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs", false};
+}
+
+Layout AllUsersLayout(const std::string& user) {
+  return {"C:\\Program Files\\Kelvory", "C:\\Users\\" + user + "\\AppData\\Local\\Kelvory",
+          "C:\\Users\\Public\\Desktop", "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs", true};
+}
+
+std::string Summary(const std::string& destination, bool desktop, bool startMenu) {
+  return "Destination folder: " + destination + "\nCreate a desktop shortcut: " + (desktop ? "Yes" : "No") +
+         "\nCreates a shortcut directly in the Start Menu's programs list: " + (startMenu ? "Yes" : "No");
+}
+
+std::vector<std::string> ExpectedLog(const Layout& l, bool desktop, bool startMenu) {
+  std::vector<std::string> log = {
+      "Saving file:" + l.destination + "\\kelvory.exe", "Saving file:" + l.iniFolder + "\\kelvory.ini",
+      "Saving file:" + l.destination + "\\kelvory.chm", "Saving file:" + l.destination + "\\uninstall.exe"};
+  if (desktop) log.push_back("Shortcut created:" + l.desktop + "\\Kelvory.lnk");
+  if (startMenu) {
+    log.push_back("Shortcut created:" + l.programs + "\\Kelvory.lnk");
+    log.push_back("Shortcut created:" + l.programs + "\\Uninstall Kelvory.lnk");
+  }
+  log.push_back("This process has been successfully completed");
+  return log;
+}
+
+std::vector<std::string> ExpectedUninstallRecord(const Layout& l, bool desktop, bool startMenu) {
+  std::vector<std::string> lines = {"SOFTWARENAME=Kelvory",
+                                    "SOFTWAREVERSION=1.0",
+                                    std::string("INSTALLFORALLUSERS=") + (l.allUsers ? "True" : "False"),
+                                    "INSTALLDIRECTORY=" + l.destination,
+                                    "RESOURCE=" + l.destination + "\\kelvory.exe",
+                                    "RESOURCEINI=" + l.iniFolder + "\\kelvory.ini",
+                                    "RESOURCE=" + l.destination + "\\kelvory.chm",
+                                    "RESOURCE=" + l.destination + "\\uninstall.exe"};
+  if (desktop) lines.push_back("LNKFILE=" + l.desktop + "\\Kelvory.lnk");
+  if (startMenu) {
+    lines.push_back("LNKFILE=" + l.programs + "\\Kelvory.lnk");
+    lines.push_back("LNKFILE=" + l.programs + "\\Uninstall Kelvory.lnk");
+  }
+  lines.push_back("FILE=kelvory.dat");
+  lines.push_back(std::string("REGKEYHOME=") + (l.allUsers ? "allusers" : "meonly") + ";Software\\Kelvory");
+  lines.push_back("DIRECTORY=" + l.destination);
+  return lines;
+}
+
+std::vector<std::string> ExpectedInstallRecord(const Layout& l) {
+  return {"SOFTWARENAME=Kelvory", "SOFTWAREVERSION=1.0",
+          std::string("INSTALLFORALLUSERS=") + (l.allUsers ? "True" : "False"),
+          "INSTALLDIRECTORY=" + l.destination,
+          std::string("REGKEYHOME=") + (l.allUsers ? "allusers" : "meonly") + ";Software\\Kelvory"};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!(end == text.size() && line.empty())) lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+const std::vector<std::string> kAcceptAndNext = {"alt+a", "Tab", "Tab", "Tab", "Tab", "space"};
 
 const WizardPage& PageOf(int number) {
   static const std::map<int, WizardPage> pages = {
@@ -186,8 +261,67 @@ void WizardE2e::AdoptWindowProcess(XWindowId window, HostProcess& process) {
   process.Adopt(pid);
 }
 
+XWindowId WizardE2e::RunInstallation(XWindowId installing, const Layout& l, bool desktop, bool startMenu) {
+  // The log memo and Next are the page's only focusable controls, so Tab alternates between them;
+  // the copy holds the log once Tab has landed in the memo and the run has written its last line.
+  const std::string log = CopyFocusedTextUntil(installing, "the installing page's log",
+                                               "This process has been successfully completed", {"Tab"});
+  EXPECT_THAT(Lines(NormalisedText(log)), ElementsAreArray(ExpectedLog(l, desktop, startMenu)));
+  ExpectPage(7, "the end of the install run");  // a picture of the finished run
+  Press(installing, {"alt+n"});
+  return ExpectPage(8, "Next on the installing page");
+}
+
+void WizardE2e::ExpectLink(const std::string& link, const std::string& target,
+                           const std::string& workingFolder) {
+  SCOPED_TRACE(link);
+  ASSERT_TRUE(fs::is_regular_file(Host(link))) << "shortcut missing: " << link;
+  const auto fields = ReadLinkFields(Host(link));
+  ASSERT_TRUE(fields.contains("Local path")) << "lnkinfo shows no local path for " << link;
+  EXPECT_EQ(fields.at("Local path"), target);
+  ASSERT_TRUE(fields.contains("Working directory")) << "lnkinfo shows no working folder for " << link;
+  EXPECT_EQ(fields.at("Working directory"), workingFolder);
+  EXPECT_EQ(fields.contains("Description") ? fields.at("Description") : "", "Kelvory");
+}
+
+void WizardE2e::ExpectInstalledFiles(const Layout& l, bool desktop, bool startMenu) {
+  for (const std::string& file : {l.destination + "\\kelvory.exe", l.iniFolder + "\\kelvory.ini",
+                                  l.destination + "\\kelvory.chm", l.destination + "\\uninstall.exe"}) {
+    const fs::path host = Host(file);
+    EXPECT_TRUE(fs::is_regular_file(host) && fs::file_size(host) > 0) << "missing or empty: " << file;
+  }
+  EXPECT_EQ(access(Host(l.destination + "\\kelvory.exe").c_str(), X_OK), 0) << "kelvory.exe cannot be run";
+  EXPECT_THAT(DecodeRecordFile(Host(l.destination + "\\uninstall.dat"), RecordKey),
+              ElementsAreArray(ExpectedUninstallRecord(l, desktop, startMenu)));
+  EXPECT_THAT(DecodeRecordFile(Host(l.destination + "\\kelvory.dat"), RecordKey),
+              ElementsAreArray(ExpectedInstallRecord(l)));
+  const std::string exe = l.destination + "\\kelvory.exe";
+  if (desktop) {
+    ExpectLink(l.desktop + "\\Kelvory.lnk", exe, l.destination);
+  } else {
+    EXPECT_FALSE(fs::exists(Host(l.desktop + "\\Kelvory.lnk"))) << "a desktop shortcut that was not chosen";
+  }
+  if (startMenu) {
+    ExpectLink(l.programs + "\\Kelvory.lnk", exe, l.destination);
+    ExpectLink(l.programs + "\\Uninstall Kelvory.lnk", l.destination + "\\uninstall.exe", l.destination);
+  } else {
+    EXPECT_FALSE(fs::exists(Host(l.programs + "\\Kelvory.lnk")))
+        << "a start-menu shortcut that was not chosen";
+  }
+}
+
 fs::path WizardE2e::Host(const std::string& windowsPath) const {
+  for (const auto& [user, machine] : profiles_) {
+    const std::string profile = "C:\\Users\\" + user;
+    if (windowsPath.starts_with(profile) &&
+        (windowsPath.size() == profile.size() || windowsPath[profile.size()] == '\\'))
+      return HostPathOf(machine, windowsPath);
+  }
   return HostPathOf(root_, windowsPath);
+}
+
+void WizardE2e::PlaceProfile(const std::string& user, const fs::path& machine) {
+  profiles_[user] = machine;
 }
 
 std::vector<std::string> WizardE2e::FilesOnDriveC() const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,32 @@ struct WizardPage {
   std::string description;
 };
 const WizardPage& PageOf(int number);
+
+// Where an installation puts things, as the pages propose them.
+struct Layout {
+  std::string destination;  // the folder the destination page proposes
+  std::string iniFolder;    // where the INI defaults go: the product's folder under LOCALAPPDATA
+  std::string desktop;
+  std::string programs;
+  bool allUsers;
+};
+// "Install for me only" by the user of that name, and "Install for all users" asked for by that user.
+Layout CurrentUserLayout(const std::string& user);
+Layout AllUsersLayout(const std::string& user);
+
+// The summary page's text, the installing page's log and the decoded record files of such an installation.
+std::string Summary(const std::string& destination, bool desktop, bool startMenu);
+std::vector<std::string> ExpectedLog(const Layout& l, bool desktop, bool startMenu);
+std::vector<std::string> ExpectedUninstallRecord(const Layout& l, bool desktop, bool startMenu);
+std::vector<std::string> ExpectedInstallRecord(const Layout& l);
+
+// A text's lines, each without its CR LF or LF; no empty last line for a text that ends in a break.
+std::vector<std::string> Lines(const std::string& text);
+
+// The licence page gives "I do &not accept the agreement" and "&Next" the same access key, so Alt+N only
+// moves the focus between them. Alt+A leaves the focus on the acceptance button; the tab order then runs
+// through the other radio button, Back and Exit to Next.
+extern const std::vector<std::string> kAcceptAndNext;
 
 // A step of a run that did not happen; the message says what was expected after what.
 class StepFailure : public std::runtime_error {
@@ -59,8 +86,18 @@ class WizardE2e : public testing::Test {
   // Takes over the process that shows this window (a process the setup program started and left).
   void AdoptWindowProcess(XWindowId window, HostProcess& process);
 
-  // The host path of a Windows path on the machine.
+  // On the installing page: waits for the run's end and checks its log; then Next to the finish page.
+  XWindowId RunInstallation(XWindowId installing, const Layout& l, bool desktop, bool startMenu);
+  // The installed files, their records and the chosen shortcuts (read with lnkinfo); no shortcut that was
+  // not chosen.
+  void ExpectInstalledFiles(const Layout& l, bool desktop, bool startMenu);
+  void ExpectLink(const std::string& link, const std::string& target, const std::string& workingFolder);
+
+  // The host path of a Windows path on the machine, or in the machine a user's profile was placed in.
   std::filesystem::path Host(const std::string& windowsPath) const;
+  // From now on C:\Users\<user> lies in that machine: a process with root's rights reaches another user's
+  // profile in that user's own machine.
+  void PlaceProfile(const std::string& user, const std::filesystem::path& machine);
   // Every regular file under the machine's drive C:.
   std::vector<std::string> FilesOnDriveC() const;
   // Files under the run's HOME and XDG folders (outside the machine) that look like the product's: a name
@@ -86,4 +123,5 @@ class WizardE2e : public testing::Test {
   void EndStrayProcesses();
   std::string clipboard_;
   int shots_ = 0;
+  std::map<std::string, std::filesystem::path> profiles_;
 };

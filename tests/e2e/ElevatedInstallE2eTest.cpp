@@ -1,0 +1,411 @@
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "WizardE2e.h"
+#include "support/HostFiles.h"
+#include "support/MachineFiles.h"
+#include "support/OtherUser.h"
+#include "support/PrivateSession.h"
+
+namespace fs = std::filesystem;
+using testing::ElementsAreArray;
+using testing::UnorderedElementsAreArray;
+
+namespace {
+
+// An entry of a tree as a later look should find it again: kind, owner, mode and, for a file, its bytes.
+struct TreeEntry {
+  char kind;  // 'd' folder, 'f' file, 'l' link, '?' anything else
+  uid_t uid;
+  gid_t gid;
+  mode_t mode;
+  std::string content;
+  bool operator==(const TreeEntry&) const = default;
+};
+
+std::string ModeText(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode));
+  return text;
+}
+
+void PrintTo(const TreeEntry& e, std::ostream* os) {
+  *os << e.kind << " uid " << e.uid << " gid " << e.gid << " mode " << ModeText(e.mode) << " "
+      << e.content.size() << " bytes";
+}
+
+// Every entry below the folder, by its path relative to it; links are not followed.
+std::map<std::string, TreeEntry> TreeOf(const fs::path& folder) {
+  std::map<std::string, TreeEntry> tree;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::end(it); it.increment(ec)) {
+    struct stat info {};
+    if (lstat(it->path().c_str(), &info) != 0) continue;
+    TreeEntry entry{'?', info.st_uid, info.st_gid, static_cast<mode_t>(info.st_mode & 07777), {}};
+    if (S_ISDIR(info.st_mode)) entry.kind = 'd';
+    if (S_ISLNK(info.st_mode)) entry.kind = 'l';
+    if (S_ISREG(info.st_mode)) {
+      entry.kind = 'f';
+      entry.content = ReadHostText(it->path());
+    }
+    tree.emplace(fs::relative(it->path(), folder).string(), std::move(entry));
+  }
+  return tree;
+}
+
+std::vector<std::string> PathsOf(const std::map<std::string, TreeEntry>& tree) {
+  std::vector<std::string> paths;
+  for (const auto& [path, entry] : tree) paths.push_back(path);
+  return paths;
+}
+
+// The mask a process is started with; spawned children take the mask of the moment from their parent.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : old_(umask(mask)) {}
+  ~ScopedUmask() { umask(old_); }
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+ private:
+  mode_t old_;
+};
+
+const char* const kSecondUser = "kvsecond";
+
+}  // namespace
+
+// An ordinary user asks for an installation for all users. pkexec is not run: a stand-in in its place
+// records how the setup program would have it start the relaunch, and the test then starts exactly that
+// as root, with the environment pkexec gives a program (the asking user's id, nothing of the caller's)
+// and a mask that would keep every file from other users. The second user has an account only in the
+// user database that nss_wrapper shows the programs the test starts, so no real account is made.
+class ElevatedInstall : public WizardE2e {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0)
+      GTEST_SKIP() << "needs root: the relaunch runs as root, and the asking user is played by dropping to "
+                      "another id";
+    WizardE2e::SetUp();
+    const OtherUser user;
+    uid_ = OtherUser::Uid();
+    gid_ = OtherUser::Gid();
+    // The asking user reaches the copies of the programs, the records folder and the home below it.
+    fs::permissions(temp_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    home_ = temp_ / kSecondUser;
+    fs::create_directory(home_);
+    fs::permissions(home_, fs::perms::owner_all);
+    user.Own(home_);
+    rootHome_ = temp_ / "root-home";
+    fs::create_directory(rootHome_);
+    fs::permissions(rootHome_, fs::perms::owner_all);
+    WriteHostText(temp_ / "passwd", "root:x:0:0:root:" + rootHome_.string() + ":/bin/sh\n" + kSecondUser +
+                                        ":x:" + std::to_string(uid_) + ":" + std::to_string(gid_) +
+                                        ":Second user:" + home_.string() + ":/bin/sh\n");
+    WriteHostText(temp_ / "group",
+                  "root:x:0:\n" + std::string(kSecondUser) + ":x:" + std::to_string(gid_) + ":\n");
+
+    // The build folder may lie where the asking user cannot go (under root's home): the programs the
+    // user starts are copied to a folder of root's that everyone may read.
+    programs_ = temp_ / "programs";
+    fs::create_directory(programs_);
+    fs::copy_file(KV_SETUP_PROGRAM, programs_ / "kelvory-setup");
+    fakes_ = temp_ / "fakes";
+    fs::create_directory(fakes_);
+    fs::copy_file(KV_RECORD_ARGS, fakes_ / "pkexec");
+    records_ = temp_ / "records";
+    fs::create_directory(records_);
+    user.Own(records_);
+    // The asking user's own desktop session, away from the home so that the home shows what root wrote.
+    asking_ = temp_ / "asking";
+    MakeSessionFolders(asking_);
+    user.Own(asking_);
+
+    PlaceProfile(kSecondUser, UserMachine());
+  }
+
+  // The user's own machine folder, where root reaches the user's profile.
+  fs::path UserMachine() const { return home_ / ".local" / "share" / "kelvory-setup"; }
+
+  // The user database of the test's programs, through nss_wrapper. A sanitizer runtime refuses to run
+  // behind a preloaded library unless told the order does not matter.
+  std::vector<std::string> WithAccounts(std::vector<std::string> env) const {
+    env.push_back("LD_PRELOAD=libnss_wrapper.so");
+    env.push_back("NSS_WRAPPER_PASSWD=" + (temp_ / "passwd").string());
+    env.push_back("NSS_WRAPPER_GROUP=" + (temp_ / "group").string());
+    bool asan = false;
+    for (std::string& e : env) {
+      if (e.starts_with("ASAN_OPTIONS=")) {
+        e += ":verify_asan_link_order=0";
+        asan = true;
+      }
+    }
+    if (!asan) env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+    return env;
+  }
+
+  // What a program started with the test's user database finds for the second user.
+  CommandResult LookUpSecondUser() const {
+    return RunCommand({"getent", "passwd", kSecondUser}, WithAccounts({"PATH=/usr/bin:/bin"}));
+  }
+
+  // argv run as the second user, with no supplementary groups. setpriv gives itself root's capabilities
+  // back after it changed the ids and drops them only in its exec, which therefore opens the program with
+  // root's rights; env's exec, the next one, is the user's alone.
+  std::vector<std::string> AsSecondUser(const std::vector<std::string>& argv) const {
+    std::vector<std::string> all = {"setpriv", "--reuid=" + std::to_string(uid_),
+                                    "--regid=" + std::to_string(gid_), "--clear-groups", "/usr/bin/env"};
+    all.insert(all.end(), argv.begin(), argv.end());
+    return all;
+  }
+
+  // The asking user's session with its own machine folder beside it.
+  std::vector<std::string> AskingEnvironment() const {
+    return WithAccounts(SessionEnvironment(asking_, xvfb_->Display(), asking_ / "machine"));
+  }
+
+  // The user's session with the user's real home and the machine folder that goes with it: no SETUP_ROOT
+  // and no XDG_DATA_HOME.
+  std::vector<std::string> HomeEnvironment() const {
+    std::vector<std::string> env;
+    for (const std::string& e : SessionEnvironment(asking_, xvfb_->Display(), {})) {
+      if (e.starts_with("SETUP_ROOT=") || e.starts_with("XDG_DATA_HOME=")) continue;
+      env.push_back(e.starts_with("HOME=") ? "HOME=" + home_.string() : e);
+    }
+    return WithAccounts(env);
+  }
+
+  // From the licence page through the summary, Install and Finish with the launch box off; the process
+  // ends with 0.
+  void InstallFromLicencePage(XWindowId w, const Layout& l, HostProcess& process, const std::string& who) {
+    Press(w, kAcceptAndNext);
+    w = ExpectPage(4, "accepting the licence and Next (" + who + ")");
+    Press(w, {"alt+n"});
+    w = ExpectPage(5, "Next on the destination page (" + who + ")");
+    Press(w, {"alt+n"});
+    w = ExpectPage(6, "Next on the additional-tasks page (" + who + ")");
+    Press(w, {"Tab"});
+    EXPECT_EQ(NormalisedText(CopyFocusedText(w, "the summary")), Summary(l.destination, true, true));
+    Press(w, {"alt+i"});
+    w = ExpectPage(7, "Install on the summary page (" + who + ")");
+    w = RunInstallation(w, l, true, true);
+    Press(w, {"Tab", "space", "alt+f"});
+    ExpectExitCode(process, 0, "Finish with the launch box off (" + who + ")");
+  }
+
+  // The run's folder but for the two machines and the logs.
+  std::map<std::string, TreeEntry> RestOfTheRun() const {
+    std::map<std::string, TreeEntry> rest;
+    for (auto& [path, entry] : TreeOf(temp_)) {
+      const std::string top = fs::path(path).begin()->string();
+      if (top != "machine" && top != kSecondUser && top != "setup.log" && top != "xvfb.log")
+        rest.emplace(path, std::move(entry));
+    }
+    return rest;
+  }
+
+  // The file and every folder from it up to the host root are root's and only root may change them; a
+  // sticky folder that others may write into is allowed above the machine folder alone.
+  void ExpectRootsAlone(const fs::path& file) const {
+    struct stat info {};
+    ASSERT_EQ(lstat(file.c_str(), &info), 0) << file;
+    EXPECT_EQ(info.st_uid, 0u) << file;
+    EXPECT_EQ(info.st_mode & (S_IWGRP | S_IWOTH), 0u) << file;
+    for (fs::path folder = file.parent_path();; folder = folder.parent_path()) {
+      SCOPED_TRACE(folder.string());
+      ASSERT_EQ(lstat(folder.c_str(), &info), 0);
+      EXPECT_TRUE(S_ISDIR(info.st_mode));
+      EXPECT_EQ(info.st_uid, 0u);
+      const bool aboveMachine = root_.string().starts_with(folder.string()) && folder != root_;
+      if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        EXPECT_TRUE(aboveMachine && (info.st_mode & S_ISVTX) != 0) << "others may change it";
+      }
+      if (folder == folder.root_path()) break;
+    }
+  }
+
+  uid_t uid_ = 0;
+  gid_t gid_ = 0;
+  fs::path home_, rootHome_, programs_, fakes_, records_, asking_;
+};
+
+TEST_F(ElevatedInstall, AllUsersRelaunchRunAsPkexecWouldRunItKeepsRootsFilesAndTheUsersProfileApart) {
+  const CommandResult account = LookUpSecondUser();
+  if (account.output.find("cannot be preloaded") != std::string::npos)
+    GTEST_SKIP() << "nss_wrapper (Debian package libnss-wrapper) is not installed: " << account.output;
+  ASSERT_TRUE(account.exitCode == 0 &&
+              account.output.starts_with(std::string(kSecondUser) + ":x:" + std::to_string(uid_) + ":"))
+      << "nss_wrapper does not show the second user to a program: " << account.output;
+  const Layout l = AllUsersLayout(kSecondUser);
+  const std::string log = (temp_ / "setup.log").string();
+
+  // 1. The asking user presses "Install for all users"; the stand-in pkexec writes down what it was given.
+  std::vector<std::string> asking = AskingEnvironment();
+  for (std::string& e : asking) {
+    if (e.starts_with("PATH=")) e = "PATH=" + fakes_.string() + ":/usr/local/bin:/usr/bin:/bin";
+  }
+  const fs::path record = records_ / "pkexec.txt";
+  asking.push_back("KV_RECORD_OUT=" + record.string());
+  setup_.Start(AsSecondUser({(programs_ / "kelvory-setup").string()}), asking, log);
+  XWindowId w = ExpectPage(1, "the start as the second user");
+  Press(w, {"alt+a"});
+  ExpectExitCode(setup_, 0, "\"Install for all users\" (Alt+A) as the second user");
+  const std::vector<std::string> recorded = Lines(ReadHostText(record));
+  ASSERT_FALSE(recorded.empty()) << "the stand-in pkexec was not started\n" << Diagnostics();
+  std::vector<std::string> args;
+  for (const std::string& line : recorded) {
+    if (line.starts_with("arg=")) args.push_back(line.substr(4));
+  }
+  EXPECT_THAT(recorded, testing::Contains("uid=" + std::to_string(uid_)));
+  // The display and the language alone pass to root; the user's machine, home and folders do not.
+  const std::vector<std::string> expectedArgs = {
+      "/usr/bin/env", "--chdir=" + programs_.string(), "DISPLAY=" + xvfb_->Display(),
+      "LANG=C.UTF-8", "QT_QPA_PLATFORM=xcb",           (programs_ / "kelvory-setup").string(),
+      "//allusers"};
+  ASSERT_THAT(args, ElementsAreArray(expectedArgs));
+
+  // 2. root runs what pkexec would run: the recorded command, an environment holding only the asking
+  // user's id and root's machine folder (with the test's user database), and a mask of 077.
+  ASSERT_TRUE(TreeOf(home_).empty());
+  const auto restBefore = RestOfTheRun();
+  {
+    std::vector<std::string> env = {"PKEXEC_UID=" + std::to_string(uid_), "SETUP_ROOT=" + root_.string()};
+    for (const char* name : {"LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+      if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+    }
+    if (const char* value = std::getenv("ASAN_OPTIONS")) env.push_back(std::string("ASAN_OPTIONS=") + value);
+    const ScopedUmask mask(077);
+    second_.Start(args, WithAccounts(env), log);
+  }
+  w = ExpectPage(2, "the relaunch started as pkexec starts it");
+  Press(w, {"alt+n"});
+  w = ExpectPage(3, "Next on the licence-language page of the elevated process");
+  InstallFromLicencePage(w, l, second_, "the elevated process");
+  ExpectInstalledFiles(l, true, true);
+  // The relaunch's working folder, the asking user's session and records, root's home: as they were.
+  EXPECT_EQ(RestOfTheRun(), restBefore);
+
+  // 3. What root made is root's alone; the mask did not narrow the modes.
+  ExpectRootsAlone(Host(l.destination + "\\uninstall.exe"));
+  const auto machine = TreeOf(root_);
+  for (const auto& [path, entry] : machine) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(entry.uid, 0u);
+    EXPECT_EQ(ModeText(entry.mode), entry.kind == 'd' || path.ends_with(".exe") ? "0755" : "0644");
+    EXPECT_NE(entry.kind, 'l');
+  }
+  // Nothing but the installation, its shortcuts for everyone and the machine's layout (this product
+  // writes no registry value); no profile of the asking user.
+  EXPECT_THAT(PathsOf(machine),
+              ElementsAreArray<std::string>({
+                  "drive_c",
+                  "drive_c/Program Files",
+                  "drive_c/Program Files/Kelvory",
+                  "drive_c/Program Files/Kelvory/kelvory.chm",
+                  "drive_c/Program Files/Kelvory/kelvory.dat",
+                  "drive_c/Program Files/Kelvory/kelvory.exe",
+                  "drive_c/Program Files/Kelvory/uninstall.dat",
+                  "drive_c/Program Files/Kelvory/uninstall.exe",
+                  "drive_c/ProgramData",
+                  "drive_c/ProgramData/Microsoft",
+                  "drive_c/ProgramData/Microsoft/Windows",
+                  "drive_c/ProgramData/Microsoft/Windows/Start Menu",
+                  "drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs",
+                  "drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Kelvory.lnk",
+                  "drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Uninstall Kelvory.lnk",
+                  "drive_c/Users",
+                  "drive_c/Users/Public",
+                  "drive_c/Users/Public/Desktop",
+                  "drive_c/Users/Public/Desktop/Kelvory.lnk",
+                  "drive_c/Windows",
+                  "drive_c/Windows/System32",
+                  "drive_c/Windows/System32/cmd.exe",
+              }));
+  // The INI lies in the asking user's own machine, made there as that user, beside the profile folders the
+  // layout of root's machine made for the user; nothing else in the home.
+  const auto home = TreeOf(home_);
+  const std::string profile = ".local/share/kelvory-setup/drive_c/Users/" + std::string(kSecondUser);
+  EXPECT_THAT(PathsOf(home), ElementsAreArray<std::string>({
+                                 ".local",
+                                 ".local/share",
+                                 ".local/share/kelvory-setup",
+                                 ".local/share/kelvory-setup/drive_c",
+                                 ".local/share/kelvory-setup/drive_c/Users",
+                                 profile,
+                                 profile + "/AppData",
+                                 profile + "/AppData/Local",
+                                 profile + "/AppData/Local/Kelvory",
+                                 profile + "/AppData/Local/Kelvory/kelvory.ini",
+                                 profile + "/AppData/Roaming",
+                                 profile + "/AppData/Roaming/Microsoft",
+                                 profile + "/AppData/Roaming/Microsoft/Windows",
+                                 profile + "/AppData/Roaming/Microsoft/Windows/Start Menu",
+                                 profile + "/AppData/Roaming/Microsoft/Windows/Start Menu/Programs",
+                                 profile + "/Desktop",
+                             }));
+  for (const auto& [path, entry] : home) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(entry.uid, uid_);
+    EXPECT_EQ(entry.gid, gid_);
+  }
+
+  // The asking user runs the product that root installed.
+  {
+    HostProcess product;
+    product.Start(AsSecondUser({Host(l.destination + "\\kelvory.exe").string()}), AskingEnvironment(), log);
+    const XWindowId window = x_->WaitForWindow("Kelvory 1.0", "");
+    ASSERT_NE(window, 0u) << "the second user could not run the installed product\n" << Diagnostics();
+    EXPECT_EQ(x_->WindowPid(window), product.Pid());
+    struct stat info {};
+    ASSERT_EQ(stat(("/proc/" + std::to_string(product.Pid())).c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, uid_) << "the product does not run as the second user";
+    x_->RequestClose(window);
+    EXPECT_TRUE(x_->WaitUntilGone("Kelvory 1.0", "")) << "the product's window did not close";
+    ExpectExitCode(product, 0, "closing the product's window");
+  }
+
+  // 4. root's uninstaller, run as root on root's machine. The user's own installation ("for me only")
+  // would lie in the very folder that holds the all-users INI, C:\Users\<name>\AppData\Local\Kelvory,
+  // and its INI would be that same file: root's uninstall comes first, so that what it removes from the
+  // user's profile is the all-users installation's alone, and the user's own installation afterwards
+  // shows that what root left in the user's machine is the user's to use.
+  const auto homeBeforeUninstall = TreeOf(home_);
+  HostProcess uninstaller;
+  uninstaller.Start({Host(l.destination + "\\uninstall.exe").string()}, WithAccounts(SetupEnvironment()),
+                    log);
+  const XWindowId box = x_->WaitForWindow("Kelvory uninstaller", "");
+  ASSERT_NE(box, 0u) << "the uninstaller asked nothing\n" << Diagnostics();
+  Press(box, {"alt+y"});
+  ExpectExitCode(uninstaller, 0, "Yes in the uninstaller's box");
+  EXPECT_THAT(FilesOnDriveC(), ElementsAreArray<std::string>({"drive_c/Windows/System32/cmd.exe"}));
+  EXPECT_FALSE(fs::exists(Host(l.destination))) << "the uninstaller left its folder";
+  auto homeLeft = homeBeforeUninstall;
+  homeLeft.erase(profile + "/AppData/Local/Kelvory");
+  homeLeft.erase(profile + "/AppData/Local/Kelvory/kelvory.ini");
+  EXPECT_EQ(TreeOf(home_), homeLeft);
+
+  // 5. The user installs for themselves, in their own machine folder, with the folders root made there.
+  const Layout mine = CurrentUserLayout(kSecondUser);
+  setup_.Start(AsSecondUser({(programs_ / "kelvory-setup").string()}), HomeEnvironment(), log);
+  w = ExpectPage(1, "the second user's own start");
+  Press(w, {"alt+m"});
+  w = ExpectPage(2, "\"Install for me only\" as the second user");
+  Press(w, {"alt+n"});
+  w = ExpectPage(3, "Next on the licence-language page as the second user");
+  InstallFromLicencePage(w, mine, setup_, "the second user's own install");
+  ExpectInstalledFiles(mine, true, true);
+  for (const auto& [path, entry] : TreeOf(home_)) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(entry.uid, uid_);
+  }
+  EXPECT_THAT(FilesOnDriveC(), ElementsAreArray<std::string>({"drive_c/Windows/System32/cmd.exe"}))
+      << "the user's own installation reached root's machine";
+}
