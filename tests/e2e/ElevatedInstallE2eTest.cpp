@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -20,13 +21,16 @@ using testing::UnorderedElementsAreArray;
 
 namespace {
 
-// An entry of a tree as a later look should find it again: kind, owner, mode and, for a file, its bytes.
+// An entry of a tree as a later look should find it again: kind, owner and mode and, for anything but a
+// folder (whose times follow its entries), size and the time of its last change, which every write,
+// rename or change of mode or owner moves on.
 struct TreeEntry {
   char kind;  // 'd' folder, 'f' file, 'l' link, '?' anything else
   uid_t uid;
   gid_t gid;
   mode_t mode;
-  std::string content;
+  off_t size;
+  std::int64_t changed;  // nanoseconds
   bool operator==(const TreeEntry&) const = default;
 };
 
@@ -37,8 +41,8 @@ std::string ModeText(mode_t mode) {
 }
 
 void PrintTo(const TreeEntry& e, std::ostream* os) {
-  *os << e.kind << " uid " << e.uid << " gid " << e.gid << " mode " << ModeText(e.mode) << " "
-      << e.content.size() << " bytes";
+  *os << e.kind << " uid " << e.uid << " gid " << e.gid << " mode " << ModeText(e.mode) << " size " << e.size
+      << " changed " << e.changed;
 }
 
 // Every entry below the folder, by its path relative to it; links are not followed.
@@ -48,14 +52,15 @@ std::map<std::string, TreeEntry> TreeOf(const fs::path& folder) {
   for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::end(it); it.increment(ec)) {
     struct stat info {};
     if (lstat(it->path().c_str(), &info) != 0) continue;
-    TreeEntry entry{'?', info.st_uid, info.st_gid, static_cast<mode_t>(info.st_mode & 07777), {}};
-    if (S_ISDIR(info.st_mode)) entry.kind = 'd';
-    if (S_ISLNK(info.st_mode)) entry.kind = 'l';
-    if (S_ISREG(info.st_mode)) {
-      entry.kind = 'f';
-      entry.content = ReadHostText(it->path());
+    TreeEntry entry{'?', info.st_uid, info.st_gid, static_cast<mode_t>(info.st_mode & 07777), 0, 0};
+    if (S_ISDIR(info.st_mode)) {
+      entry.kind = 'd';
+    } else {
+      entry.kind = S_ISREG(info.st_mode) ? 'f' : S_ISLNK(info.st_mode) ? 'l' : '?';
+      entry.size = info.st_size;
+      entry.changed = std::int64_t{info.st_ctim.tv_sec} * 1000000000 + info.st_ctim.tv_nsec;
     }
-    tree.emplace(fs::relative(it->path(), folder).string(), std::move(entry));
+    tree.emplace(fs::relative(it->path(), folder).string(), entry);
   }
   return tree;
 }
@@ -136,11 +141,13 @@ class ElevatedInstall : public WizardE2e {
   fs::path UserMachine() const { return home_ / ".local" / "share" / "kelvory-setup"; }
 
   // The user database of the test's programs, through nss_wrapper. A sanitizer runtime refuses to run
-  // behind a preloaded library unless told the order does not matter.
+  // behind a preloaded library unless told the order does not matter, and refuses the C library that
+  // nss_wrapper would otherwise load with deep binding.
   std::vector<std::string> WithAccounts(std::vector<std::string> env) const {
     env.push_back("LD_PRELOAD=libnss_wrapper.so");
     env.push_back("NSS_WRAPPER_PASSWD=" + (temp_ / "passwd").string());
     env.push_back("NSS_WRAPPER_GROUP=" + (temp_ / "group").string());
+    env.push_back("NSS_WRAPPER_DISABLE_DEEPBIND=1");
     bool asan = false;
     for (std::string& e : env) {
       if (e.starts_with("ASAN_OPTIONS=")) {
@@ -265,11 +272,14 @@ TEST_F(ElevatedInstall, AllUsersRelaunchRunAsPkexecWouldRunItKeepsRootsFilesAndT
     if (line.starts_with("arg=")) args.push_back(line.substr(4));
   }
   EXPECT_THAT(recorded, testing::Contains("uid=" + std::to_string(uid_)));
+  // pkexec stays in the caller's session, where its agent can ask on the caller's terminal.
+  EXPECT_THAT(recorded, testing::Contains("sid=0"));
   // The display and the language alone pass to root; the user's machine, home and folders do not.
   const std::vector<std::string> expectedArgs = {
       "/usr/bin/env", "--chdir=" + programs_.string(), "DISPLAY=" + xvfb_->Display(),
       "LANG=C.UTF-8", "QT_QPA_PLATFORM=xcb",           (programs_ / "kelvory-setup").string(),
-      "//allusers"};
+      "//allusers",
+  };
   ASSERT_THAT(args, ElementsAreArray(expectedArgs));
 
   // 2. root runs what pkexec would run: the recorded command, an environment holding only the asking
@@ -278,10 +288,10 @@ TEST_F(ElevatedInstall, AllUsersRelaunchRunAsPkexecWouldRunItKeepsRootsFilesAndT
   const auto restBefore = RestOfTheRun();
   {
     std::vector<std::string> env = {"PKEXEC_UID=" + std::to_string(uid_), "SETUP_ROOT=" + root_.string()};
-    for (const char* name : {"LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    // The sanitizer options pass on, as to every program the tests start.
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
       if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
     }
-    if (const char* value = std::getenv("ASAN_OPTIONS")) env.push_back(std::string("ASAN_OPTIONS=") + value);
     const ScopedUmask mask(077);
     second_.Start(args, WithAccounts(env), log);
   }
