@@ -2,10 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -17,57 +16,21 @@
 
 namespace fs = std::filesystem;
 using testing::ElementsAreArray;
-using testing::UnorderedElementsAreArray;
 
 namespace {
 
-// An entry of a tree as a later look should find it again: kind, owner and mode and, for anything but a
-// folder (whose times follow its entries), size and the time of its last change, which every write,
-// rename or change of mode or owner moves on.
-struct TreeEntry {
-  char kind;  // 'd' folder, 'f' file, 'l' link, '?' anything else
-  uid_t uid;
-  gid_t gid;
-  mode_t mode;
-  off_t size;
-  std::int64_t changed;  // nanoseconds
-  bool operator==(const TreeEntry&) const = default;
-};
-
 std::string ModeText(mode_t mode) {
   char text[8];
-  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode));
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
   return text;
 }
 
-void PrintTo(const TreeEntry& e, std::ostream* os) {
-  *os << e.kind << " uid " << e.uid << " gid " << e.gid << " mode " << ModeText(e.mode) << " size " << e.size
-      << " changed " << e.changed;
-}
-
-// Every entry below the folder, by its path relative to it; links are not followed.
-std::map<std::string, TreeEntry> TreeOf(const fs::path& folder) {
-  std::map<std::string, TreeEntry> tree;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::end(it); it.increment(ec)) {
-    struct stat info {};
-    if (lstat(it->path().c_str(), &info) != 0) continue;
-    TreeEntry entry{'?', info.st_uid, info.st_gid, static_cast<mode_t>(info.st_mode & 07777), 0, 0};
-    if (S_ISDIR(info.st_mode)) {
-      entry.kind = 'd';
-    } else {
-      entry.kind = S_ISREG(info.st_mode) ? 'f' : S_ISLNK(info.st_mode) ? 'l' : '?';
-      entry.size = info.st_size;
-      entry.changed = std::int64_t{info.st_ctim.tv_sec} * 1000000000 + info.st_ctim.tv_nsec;
-    }
-    tree.emplace(fs::relative(it->path(), folder).string(), entry);
-  }
-  return tree;
-}
-
-std::vector<std::string> PathsOf(const std::map<std::string, TreeEntry>& tree) {
+// The paths of a snapshot below its root.
+std::vector<std::string> PathsOf(const std::vector<HostTreeEntry>& tree) {
   std::vector<std::string> paths;
-  for (const auto& [path, entry] : tree) paths.push_back(path);
+  for (const HostTreeEntry& entry : tree) {
+    if (entry.path != ".") paths.push_back(entry.path);
+  }
   return paths;
 }
 
@@ -209,13 +172,12 @@ class ElevatedInstall : public WizardE2e {
   }
 
   // The run's folder but for the two machines and the logs.
-  std::map<std::string, TreeEntry> RestOfTheRun() const {
-    std::map<std::string, TreeEntry> rest;
-    for (auto& [path, entry] : TreeOf(temp_)) {
-      const std::string top = fs::path(path).begin()->string();
-      if (top != "machine" && top != kSecondUser && top != "setup.log" && top != "xvfb.log")
-        rest.emplace(path, std::move(entry));
-    }
+  std::vector<HostTreeEntry> RestOfTheRun() const {
+    std::vector<HostTreeEntry> rest = HostTreeSnapshot(temp_);
+    std::erase_if(rest, [](const HostTreeEntry& entry) {
+      const std::string top = fs::path(entry.path).begin()->string();
+      return top == "machine" || top == kSecondUser || top == "setup.log" || top == "xvfb.log";
+    });
     return rest;
   }
 
@@ -284,7 +246,7 @@ TEST_F(ElevatedInstall, AllUsersRelaunchRunAsPkexecWouldRunItKeepsRootsFilesAndT
 
   // 2. root runs what pkexec would run: the recorded command, an environment holding only the asking
   // user's id and root's machine folder (with the test's user database), and a mask of 077.
-  ASSERT_TRUE(TreeOf(home_).empty());
+  ASSERT_THAT(PathsOf(HostTreeSnapshot(home_)), testing::IsEmpty());
   const auto restBefore = RestOfTheRun();
   {
     std::vector<std::string> env = {"PKEXEC_UID=" + std::to_string(uid_), "SETUP_ROOT=" + root_.string()};
@@ -305,12 +267,13 @@ TEST_F(ElevatedInstall, AllUsersRelaunchRunAsPkexecWouldRunItKeepsRootsFilesAndT
 
   // 3. What root made is root's alone; the mask did not narrow the modes.
   ExpectRootsAlone(Host(l.destination + "\\uninstall.exe"));
-  const auto machine = TreeOf(root_);
-  for (const auto& [path, entry] : machine) {
-    SCOPED_TRACE(path);
+  const std::vector<HostTreeEntry> machine = HostTreeSnapshot(root_);
+  for (const HostTreeEntry& entry : machine) {
+    if (entry.path == ".") continue;  // the test's own
+    SCOPED_TRACE(entry.path);
     EXPECT_EQ(entry.uid, 0u);
-    EXPECT_EQ(ModeText(entry.mode), entry.kind == 'd' || path.ends_with(".exe") ? "0755" : "0644");
-    EXPECT_NE(entry.kind, 'l');
+    EXPECT_EQ(ModeText(entry.mode), S_ISDIR(entry.mode) || entry.path.ends_with(".exe") ? "0755" : "0644");
+    EXPECT_TRUE(S_ISDIR(entry.mode) || S_ISREG(entry.mode));
   }
   // Nothing but the installation, its shortcuts for everyone and the machine's layout (this product
   // writes no registry value); no profile of the asking user.
@@ -341,7 +304,7 @@ TEST_F(ElevatedInstall, AllUsersRelaunchRunAsPkexecWouldRunItKeepsRootsFilesAndT
               }));
   // The INI lies in the asking user's own machine, made there as that user, beside the profile folders the
   // layout of root's machine made for the user; nothing else in the home.
-  const auto home = TreeOf(home_);
+  const std::vector<HostTreeEntry> home = HostTreeSnapshot(home_);
   const std::string profile = ".local/share/kelvory-setup/drive_c/Users/" + std::string(kSecondUser);
   EXPECT_THAT(PathsOf(home), ElementsAreArray<std::string>({
                                  ".local",
@@ -361,8 +324,8 @@ TEST_F(ElevatedInstall, AllUsersRelaunchRunAsPkexecWouldRunItKeepsRootsFilesAndT
                                  profile + "/AppData/Roaming/Microsoft/Windows/Start Menu/Programs",
                                  profile + "/Desktop",
                              }));
-  for (const auto& [path, entry] : home) {
-    SCOPED_TRACE(path);
+  for (const HostTreeEntry& entry : home) {
+    SCOPED_TRACE(entry.path);
     EXPECT_EQ(entry.uid, uid_);
     EXPECT_EQ(entry.gid, gid_);
   }
@@ -387,7 +350,7 @@ TEST_F(ElevatedInstall, AllUsersRelaunchRunAsPkexecWouldRunItKeepsRootsFilesAndT
   // and its INI would be that same file: root's uninstall comes first, so that what it removes from the
   // user's profile is the all-users installation's alone, and the user's own installation afterwards
   // shows that what root left in the user's machine is the user's to use.
-  const auto homeBeforeUninstall = TreeOf(home_);
+  const std::vector<HostTreeEntry> homeBeforeUninstall = HostTreeSnapshot(home_);
   HostProcess uninstaller;
   uninstaller.Start({Host(l.destination + "\\uninstall.exe").string()}, WithAccounts(SetupEnvironment()),
                     log);
@@ -397,10 +360,12 @@ TEST_F(ElevatedInstall, AllUsersRelaunchRunAsPkexecWouldRunItKeepsRootsFilesAndT
   ExpectExitCode(uninstaller, 0, "Yes in the uninstaller's box");
   EXPECT_THAT(FilesOnDriveC(), ElementsAreArray<std::string>({"drive_c/Windows/System32/cmd.exe"}));
   EXPECT_FALSE(fs::exists(Host(l.destination))) << "the uninstaller left its folder";
-  auto homeLeft = homeBeforeUninstall;
-  homeLeft.erase(profile + "/AppData/Local/Kelvory");
-  homeLeft.erase(profile + "/AppData/Local/Kelvory/kelvory.ini");
-  EXPECT_EQ(TreeOf(home_), homeLeft);
+  std::vector<HostTreeEntry> homeLeft = homeBeforeUninstall;
+  std::erase_if(homeLeft, [&](const HostTreeEntry& entry) {
+    return entry.path.starts_with(profile + "/AppData/Local/Kelvory");
+  });
+  ASSERT_EQ(homeLeft.size() + 2, homeBeforeUninstall.size());
+  EXPECT_THAT(HostTreeSnapshot(home_), ElementsAreArray(homeLeft));
 
   // 5. The user installs for themselves, in their own machine folder, with the folders root made there.
   const Layout mine = CurrentUserLayout(kSecondUser);
@@ -412,8 +377,8 @@ TEST_F(ElevatedInstall, AllUsersRelaunchRunAsPkexecWouldRunItKeepsRootsFilesAndT
   w = ExpectPage(3, "Next on the licence-language page as the second user");
   InstallFromLicencePage(w, mine, setup_, "the second user's own install");
   ExpectInstalledFiles(mine, true, true);
-  for (const auto& [path, entry] : TreeOf(home_)) {
-    SCOPED_TRACE(path);
+  for (const HostTreeEntry& entry : HostTreeSnapshot(home_)) {
+    SCOPED_TRACE(entry.path);
     EXPECT_EQ(entry.uid, uid_);
   }
   EXPECT_THAT(FilesOnDriveC(), ElementsAreArray<std::string>({"drive_c/Windows/System32/cmd.exe"}))
