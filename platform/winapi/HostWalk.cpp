@@ -42,22 +42,6 @@ int OpenRoot(UniqueFd* root) {
   return *root ? 0 : errno;
 }
 
-// The target of the link that `link` is open on (O_PATH | O_NOFOLLOW): read from that very link, so a
-// link put in its place since its owner was checked is never read.
-int ReadLink(int link, std::string* target) {
-  std::string buffer(256, '\0');
-  while (true) {
-    const ssize_t n = ::readlinkat(link, "", buffer.data(), buffer.size());
-    if (n < 0) return errno;
-    if (static_cast<std::size_t>(n) < buffer.size()) {
-      buffer.resize(static_cast<std::size_t>(n));
-      *target = std::move(buffer);
-      return 0;
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-}
-
 class Walk {
  public:
   Walk(UniqueFd start, std::string startPath, CaseLookup lookup)
@@ -197,7 +181,7 @@ class Walk {
     if (info.st_uid != 0) return EACCES;
     if (++links_ > kMaxLinks) return ELOOP;
     std::string target;
-    if (const int error = ReadLink(link, &target)) return error;
+    if (const int error = ReadHostLink(link, &target)) return error;
     if (target.empty()) return ENOENT;
     if (target[0] == '/') {
       if (const int error = OpenRoot(&current_)) return error;
@@ -263,6 +247,20 @@ int ReadAll(int fd, std::string* content) {
 }
 
 }  // namespace
+
+int ReadHostLink(int link, std::string* target) {
+  std::string buffer(256, '\0');
+  while (true) {
+    const ssize_t n = ::readlinkat(link, "", buffer.data(), buffer.size());
+    if (n < 0) return errno;
+    if (static_cast<std::size_t>(n) < buffer.size()) {
+      buffer.resize(static_cast<std::size_t>(n));
+      *target = std::move(buffer);
+      return 0;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
 
 std::vector<std::string> HostPathElements(const std::string& path) {
   std::vector<std::string> elements;

@@ -112,6 +112,10 @@ using HostListing = std::unique_ptr<DIR, int (*)(DIR*)>;
 // descriptors: a link in that place is not followed. Empty, with errno set, when it cannot be listed.
 HostListing ListHostFolder(int folder, const std::string& name = ".");
 
+// The target of the link that `link` is open on (O_PATH | O_NOFOLLOW): read from that very link, so a link
+// put in its place since its owner was checked is never read. 0 or the errno.
+int ReadHostLink(int link, std::string* target);
+
 // The elements of a host path, empty ones dropped; and a host path with one more element ("." adds
 // nothing).
 std::vector<std::string> HostPathElements(const std::string& path);

@@ -59,20 +59,6 @@ std::string EntryProblem(const std::string& path, const struct stat& info, bool 
   return std::string();
 }
 
-int ReadLinkAt(int link, std::string* target) {
-  std::string buffer(256, '\0');
-  while (true) {
-    const ssize_t n = ::readlinkat(link, "", buffer.data(), buffer.size());
-    if (n < 0) return errno;
-    if (static_cast<std::size_t>(n) < buffer.size()) {
-      buffer.resize(static_cast<std::size_t>(n));
-      *target = std::move(buffer);
-      return 0;
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-}
-
 std::string ParentOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
@@ -117,7 +103,7 @@ std::string Check(const fs::path& folder, bool create) {
     if (S_ISLNK(info.st_mode)) {
       if (++links > kMaxLinks) return path + " leads through too many links";
       std::string target;
-      if (const int error = ReadLinkAt(next.Get(), &target))
+      if (const int error = ReadHostLink(next.Get(), &target))
         return path + " cannot be checked: " + ErrorText(error);
       if (!target.empty() && target[0] == '/') {
         current.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
