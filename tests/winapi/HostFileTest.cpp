@@ -130,14 +130,21 @@ TEST_F(HostFile, WritesReplaceWholeAndLeaveNothingBeside) {
   EXPECT_TRUE(fs::is_directory(folder_ / "taken"));
 }
 
-// Writers killed mid-write: the target is always one whole generation, and no temporary stays behind.
+// Writers killed mid-write: the target is always one whole generation, and no temporary stays behind. An
+// unnamed temporary goes with its writer; a replacement has a name only between its link and the rename
+// over the target, a moment a kill can still hit (on a busy machine the writer may wait there a while).
+// Each writer sweeps what dead ones left, so at most the last writer's can stay, until the next write.
 TEST_F(HostFile, KilledWritersLeaveTheFileWholeAndNoTemporaries) {
   const int kills = KillWriters(200);
   EXPECT_TRUE(fs::exists(folder_ / "state.bin"));
   const std::vector<std::string> orphans = Others();
   std::cout << "unnamed temporaries: " << kills << " kills, " << orphans.size()
             << " files left beside the target\n";
-  EXPECT_TRUE(orphans.empty()) << orphans.front();
+  EXPECT_LE(orphans.size(), 1u) << orphans.front();
+  const std::string target = (folder_ / "state.bin").string();
+  ASSERT_EQ(WriteHostFile(target, [](int fd) { return WriteAll(fd, "done", 4); }), 0);
+  const std::vector<std::string> left = Others();
+  EXPECT_TRUE(left.empty()) << left.front();
 }
 
 // Where the file system has no unnamed files, killed writers leave named temporaries; the next write in
