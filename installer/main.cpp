@@ -16,11 +16,9 @@ int main(int argc, char** argv) {
   StartFramework(argc, argv);
   if (const UnicodeString problem = MachineFolderProblem(); !problem.IsEmpty()) {
     TMessageDialog* dialog = new TMessageDialog();
+    // The box is a small one: the folder and what is wrong are all it has room for.
     dialog->ShowOk("Kelvory setup", "The machine folder " + UnicodeString(SetupRoot().string()) +
-                                        " is not protected: " + problem +
-                                        ". With an administrator's rights the setup works only in a folder "
-                                        "that root owns from / down and no other user can change. Nothing "
-                                        "has been changed.");
+                                        " is not protected: " + problem + ". Nothing has been changed.");
     delete dialog;
     return -1;
   }

@@ -78,8 +78,7 @@ std::string Filled(std::string pattern, const fs::path& machine, const fs::path&
 
 std::string SetupRefusal(const fs::path& machine, const std::string& problem) {
   return "The machine folder " + machine.string() + " is not protected: " + problem +
-         ". With an administrator's rights the setup works only in a folder that root owns from / down and "
-         "no other user can change. Nothing has been changed.";
+         ". Nothing has been changed.";
 }
 
 std::string UninstallerFolderRefusal(const fs::path& folder, const std::string& problem) {
