@@ -1,7 +1,6 @@
 #include "winapi/MachineFolders.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "winapi/DriveMap.h"
 #include "winapi/Environment.h"
 #include "winapi/HostFile.h"
+#include "winapi/HostUser.h"
 #include "winapi/HostWalk.h"
 #include "winapi/Resources.h"
 #include "winapi/RootMachine.h"
@@ -26,8 +26,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string NameOfUid(uid_t uid) {
-  const passwd* pw = getpwuid(uid);
-  return pw && pw->pw_name ? std::string(pw->pw_name) : std::string();
+  const std::shared_ptr<const HostUser> user = FindHostUser(uid);
+  return user != nullptr ? user->name : std::string();
 }
 
 // Held across a layout: reading the environment inside it comes back here on the same thread.

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -12,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 #include <thread>
+
+#include "winapi/HostUser.h"
 
 extern char** environ;
 
@@ -73,20 +74,12 @@ std::vector<char*> Pointers(std::vector<std::string>& items) {
 // Everything the child needs is prepared before fork: between fork and exec only async-signal-safe calls
 // run (the caller may have other threads).
 int StartAsUser(const HostProgram& program, uid_t uid, pid_t* pid) {
-  std::vector<char> buffer(16384);
-  passwd pw{};
-  passwd* found = nullptr;
-  if (getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return ESRCH;
-  const gid_t gid = pw.pw_gid;
-  const std::string name = pw.pw_name;
-  const std::string home = pw.pw_dir;
-  int groupCount = 64;
-  std::vector<gid_t> groups(groupCount);
-  if (getgrouplist(name.c_str(), gid, groups.data(), &groupCount) < 0) {
-    groups.resize(groupCount);
-    if (getgrouplist(name.c_str(), gid, groups.data(), &groupCount) < 0) return ENOMEM;
-  }
-  groups.resize(groupCount);
+  const std::shared_ptr<const HostUser> user = FindHostUser(uid);
+  if (user == nullptr) return ESRCH;
+  const gid_t gid = user->gid;
+  const std::string& name = user->name;
+  const std::string& home = user->home;
+  const std::vector<gid_t>& groups = user->groups;
 
   std::vector<std::string> env;
   if (program.environment.empty()) {
