@@ -26,12 +26,6 @@ struct Pending {
   bool named = false;
 };
 
-std::string ParentOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos || slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 std::string BaseOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -114,7 +108,7 @@ class Walk {
     UniqueFd up(::openat(current_.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!up) return errno;
     current_ = std::move(up);
-    currentPath_ = ParentOf(currentPath_);
+    currentPath_ = HostParentPath(currentPath_);
     return 0;
   }
 
@@ -274,6 +268,12 @@ std::vector<std::string> HostPathElements(const std::string& path) {
   return elements;
 }
 
+std::string HostParentPath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
 std::string JoinHostPath(const std::string& folder, const std::string& name) {
   if (name == ".") return folder;
   if (folder.empty() || folder.back() == '/') return folder + name;
@@ -372,7 +372,7 @@ int OpenHostFolder(const std::string& path, bool create, UniqueFd* folder) {
   if (!walked.parentExists) {
     if (!create) return ENOENT;
     UniqueFd parent;
-    if (const int error = OpenHostFolder(ParentOf(path), true, &parent)) return error;
+    if (const int error = OpenHostFolder(HostParentPath(path), true, &parent)) return error;
     if (const int error = WalkHostPath(path, true, &walked)) return error;
     if (!walked.parentExists) return ENOENT;
   }

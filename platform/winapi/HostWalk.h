@@ -120,6 +120,8 @@ int ReadHostLink(int link, std::string* target);
 // nothing).
 std::vector<std::string> HostPathElements(const std::string& path);
 std::string JoinHostPath(const std::string& folder, const std::string& name);
+// The folder that holds a whole host path; the host root for the root itself.
+std::string HostParentPath(const std::string& path);
 
 // Removes the folder `name` in the held folder (AT_FDCWD with a whole path) and everything in it: each
 // entry relative to the descriptor of its own folder, a link removed itself and never followed. 0, or the

@@ -59,11 +59,6 @@ std::string EntryProblem(const std::string& path, const struct stat& info, bool 
   return std::string();
 }
 
-std::string ParentOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Checks every entry from the host root to the folder, by descriptor, following root's links; with
 // create, makes the folders that are missing as root's (HostWalk.h's MakeHostFolder) once every folder
 // above them has been found sound.
@@ -86,7 +81,7 @@ std::string Check(const fs::path& folder, bool create) {
       // Every folder passed on the way is sound, and so is what holds it.
       current.Reset(::openat(current.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
       if (!current) return currentPath + "/.. cannot be checked: " + ErrorText(errno);
-      currentPath = ParentOf(currentPath);
+      currentPath = HostParentPath(currentPath);
       continue;
     }
     const std::string path = JoinHostPath(currentPath, name);
