@@ -13,6 +13,7 @@
 #include "support/MachineFiles.h"
 #include "support/OtherUser.h"
 #include "support/PrivateSession.h"
+#include "support/ScopedUmask.h"
 
 namespace fs = std::filesystem;
 using testing::ElementsAreArray;
@@ -33,18 +34,6 @@ std::vector<std::string> PathsOf(const std::vector<HostTreeEntry>& tree) {
   }
   return paths;
 }
-
-// The mask a process is started with; spawned children take the mask of the moment from their parent.
-class ScopedUmask {
- public:
-  explicit ScopedUmask(mode_t mask) : old_(umask(mask)) {}
-  ~ScopedUmask() { umask(old_); }
-  ScopedUmask(const ScopedUmask&) = delete;
-  ScopedUmask& operator=(const ScopedUmask&) = delete;
-
- private:
-  mode_t old_;
-};
 
 const char* const kSecondUser = "kvsecond";
 

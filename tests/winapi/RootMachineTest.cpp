@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/OtherUser.h"
+#include "support/ScopedUmask.h"
 #include "support/TempFolder.h"
 #include "support/TempMachine.h"
 #include "winapi/DriveMap.h"
@@ -36,18 +37,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kNotRoot = "not root: what root may work in and what it makes are asked of root alone";
-
-// The process's umask for one scope.
-class ScopedUmask {
- public:
-  explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
-  ~ScopedUmask() { ::umask(old_); }
-  ScopedUmask(const ScopedUmask&) = delete;
-  ScopedUmask& operator=(const ScopedUmask&) = delete;
-
- private:
-  mode_t old_;
-};
 
 struct Entry {
   uid_t uid = 0;
