@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -84,6 +85,16 @@ std::shared_ptr<const HostUser> FindHostUser(uid_t uid) {
   return Find(Known().byUid, uid, [&](passwd* pw, char* buffer, std::size_t size, passwd** found) {
     return ::getpwuid_r(uid, pw, buffer, size, found);
   });
+}
+
+std::optional<uid_t> ElevatingUser() {
+  if (::geteuid() != 0) return std::nullopt;
+  const char* value = std::getenv("PKEXEC_UID");
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  char* end = nullptr;
+  const unsigned long uid = std::strtoul(value, &end, 10);
+  if (*end != '\0' || uid == 0) return std::nullopt;
+  return static_cast<uid_t>(uid);
 }
 
 ActingAsUser::ActingAsUser(std::shared_ptr<const HostUser> user) : user_(std::move(user)) {

@@ -25,6 +25,12 @@ struct HostUser {
 std::shared_ptr<const HostUser> FindHostUser(const std::string& name);
 std::shared_ptr<const HostUser> FindHostUser(uid_t uid);
 
+// With root's rights, the user who asked for them through pkexec (PKEXEC_UID), when that is not root.
+// Programs the elevated process opens run as that user, so a desktop program started after an elevated
+// install leaves no root-owned files behind, and what that user hands the elevated process by name is read
+// with that user's rights.
+std::optional<uid_t> ElevatingUser();
+
 // While it lives, this thread's file actions run with the user's file-system ids and groups: the kernel
 // checks them as the user's and drops root's file capabilities, and what is made belongs to the user.
 // Other threads keep their rights. Scopes nest; each gives back the rights it found. Without root's

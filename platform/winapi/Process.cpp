@@ -12,6 +12,7 @@
 #include <cstring>
 #include <thread>
 
+#include "winapi/DisplayCookie.h"
 #include "winapi/HostUser.h"
 
 extern char** environ;
@@ -94,6 +95,7 @@ int StartAsUser(const HostProgram& program, uid_t uid, pid_t* pid) {
   env.push_back("HOME=" + home);
   env.push_back("USER=" + name);
   env.push_back("LOGNAME=" + name);
+  GiveBackDisplayCookie(uid, &env);
 
   std::vector<std::string> args = program.argv;
   std::vector<char*> argv = Pointers(args);
@@ -162,6 +164,9 @@ int Spawn(const HostProgram& program, pid_t* pid) {
   // dup2 onto itself clears close-on-exec in the child only.
   if (program.inheritFd >= 0)
     posix_spawn_file_actions_adddup2(&actions, program.inheritFd, program.inheritFd);
+  // XAUTHORITY names the display's cookie by this process's descriptor, which the program gets too.
+  if (const int cookie = DisplayCookieFd(); cookie >= 0)
+    posix_spawn_file_actions_adddup2(&actions, cookie, cookie);
 
   std::vector<std::string> args = program.argv;
   std::vector<std::string> env = program.environment;

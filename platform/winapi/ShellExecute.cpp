@@ -12,6 +12,7 @@
 #include <string>
 
 #include "winapi/DriveMap.h"
+#include "winapi/HostUser.h"
 #include "winapi/Process.h"
 #include "winapi/ProcessEnv.h"
 #include "winapi/RootMachine.h"
@@ -37,18 +38,6 @@ HINSTANCE Result(int value) {
 bool IsUrl(std::u16string_view text) {
   const std::u16string lower = LowerAscii(text);
   return lower.starts_with(u"http:") || lower.starts_with(u"https:") || lower.starts_with(u"mailto:");
-}
-
-// The user who asked for elevation, when this process was elevated through pkexec: programs it opens run
-// as that user, so a desktop program started after an elevated install leaves no root-owned files behind.
-std::optional<uid_t> ElevatingUser() {
-  if (geteuid() != 0) return std::nullopt;
-  const char* value = std::getenv("PKEXEC_UID");
-  if (value == nullptr || *value == '\0') return std::nullopt;
-  char* end = nullptr;
-  const unsigned long uid = std::strtoul(value, &end, 10);
-  if (*end != '\0' || uid == 0) return std::nullopt;
-  return static_cast<uid_t>(uid);
 }
 
 std::string FindInPath(const std::string& name) {
@@ -112,6 +101,17 @@ int StartDirectly(const fs::path& program, LPCWSTR parameters, LPCWSTR directory
   return error == 0 ? kDone : ShellExecuteErrorFromErrno(error);
 }
 
+// NAME=value with a name of letters, digits and '_': env takes anything else for the program to start.
+bool IsVariableEntry(std::string_view entry) {
+  const std::size_t equals = entry.find('=');
+  if (equals == 0 || equals == std::string_view::npos) return false;
+  for (const char c : entry.substr(0, equals)) {
+    const bool letterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (!letterOrDigit && c != '_') return false;
+  }
+  return true;
+}
+
 // What an elevated process is handed: the display and the language, nothing more. Every other variable is
 // the caller's to set, and root takes no folder, machine or plugin from it: the elevated process works in
 // root's machine folder, where its Windows folders follow from the machine and its profile from the user
@@ -137,7 +137,7 @@ std::vector<std::string> ElevatedEnvironment() {
       platform && (std::string_view(platform) == "xcb" || std::string_view(platform) == "wayland"))
     env.push_back(std::string("QT_QPA_PLATFORM=") + platform);
   for (char** e = environ; *e != nullptr; ++e) {
-    if (std::string_view(*e).starts_with("LC_")) env.emplace_back(*e);
+    if (std::string_view(*e).starts_with("LC_") && IsVariableEntry(*e)) env.emplace_back(*e);
   }
   return env;
 }

@@ -333,6 +333,10 @@ TEST_F(ShellExecuteTest, RunasWithoutRootHandsOverTheDisplayAndTheLanguageAlone)
       {"a cookie the caller cannot read stays behind",
        {"HOME=" + unreadableHome.string(), "DISPLAY=:0"},
        {"DISPLAY=:0"}},
+      // env would start a program named by an entry without '=', and takes any '=' for the name's end.
+      {"only LC_ entries of the form NAME=value pass",
+       {"LC_NOVALUE", "LC_A-B=x", "LC_PAPER=de_DE.UTF-8", "LC_A B=z"},
+       {"LC_PAPER=de_DE.UTF-8"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

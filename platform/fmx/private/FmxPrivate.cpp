@@ -16,6 +16,7 @@
 #include "fmx/private/TProgramIcon.h"
 #include "fmx/private/TWindowFrame.h"
 #include "system/UnicodeString.h"
+#include "winapi/DisplayCookie.h"
 #include "winapi/ProcessEnv.h"
 #include "winapi/ShellExecute.h"
 #include "winapi/StringApi.h"
@@ -74,6 +75,10 @@ void StartQtApplication(int& argc, char** argv) {
   // exists so that no qt.conf decides it: the folder beside the program and QT_PLUGIN_PATH are not
   // necessarily root's, and a plugin is code that would run as root.
   if (IsUserAnAdmin()) QCoreApplication::setLibraryPaths({QLibraryInfo::path(QLibraryInfo::PluginsPath)});
+  // A cookie file named by the user who asked for root's rights is read with that user's rights alone, before
+  // the display library would open it with root's.
+  if (const std::string refused = TakeDisplayCookie(); !refused.empty())
+    std::fprintf(stderr, "%s\n", refused.c_str());
   handlerBeforeStart = qInstallMessageHandler(NoDisplayMessageHandler);
   // Lives for the rest of the process, as the platform's application object does.
   new QApplication(argc, argv);
