@@ -37,19 +37,33 @@ std::vector<std::string> PathsOf(const std::vector<HostTreeEntry>& tree) {
 
 const char* const kSecondUser = "kvsecond";
 
+std::vector<std::string> SplitNul(const std::string& text) {
+  std::vector<std::string> parts;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\0', start);
+    if (end == std::string::npos) end = text.size();
+    parts.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
 }  // namespace
 
 // An ordinary user asks for an installation for all users. pkexec is not run: a stand-in in its place
 // records how the setup program would have it start the relaunch, and the test then starts exactly that
 // as root, with the environment pkexec gives a program (the asking user's id, nothing of the caller's)
 // and a mask that would keep every file from other users. The second user has an account only in the
-// user database that nss_wrapper shows the programs the test starts, so no real account is made.
+// user database that nss_wrapper shows the programs the test starts, so no real account is made. The X
+// server admits only clients with its cookie, as a desktop's does: the user has a copy of root's own, which
+// only the user may read.
 class ElevatedInstall : public WizardE2e {
  protected:
   void SetUp() override {
     if (geteuid() != 0)
       GTEST_SKIP() << "needs root: the relaunch runs as root, and the asking user is played by dropping to "
                       "another id";
+    displayNeedsCookie_ = true;
     WizardE2e::SetUp();
     const OtherUser user;
     uid_ = OtherUser::Uid();
@@ -84,6 +98,8 @@ class ElevatedInstall : public WizardE2e {
     // The asking user's own desktop session, away from the home so that the home shows what root wrote.
     asking_ = temp_ / "asking";
     MakeSessionFolders(asking_);
+    cookie_ = asking_ / "xauthority";
+    fs::copy_file(xvfb_->Authority(), cookie_);
     user.Own(asking_);
 
     PlaceProfile(kSecondUser, UserMachine());
@@ -126,9 +142,11 @@ class ElevatedInstall : public WizardE2e {
     return all;
   }
 
-  // The asking user's session with its own machine folder beside it.
+  // The asking user's session with its own machine folder beside it, and the user's cookie.
   std::vector<std::string> AskingEnvironment() const {
-    return WithAccounts(SessionEnvironment(asking_, xvfb_->Display(), asking_ / "machine"));
+    std::vector<std::string> env = SessionEnvironment(asking_, xvfb_->Display(), asking_ / "machine");
+    env.push_back("XAUTHORITY=" + cookie_.string());
+    return WithAccounts(env);
   }
 
   // The user's session with the user's real home and the machine folder that goes with it: no SETUP_ROOT
@@ -139,12 +157,14 @@ class ElevatedInstall : public WizardE2e {
       if (e.starts_with("SETUP_ROOT=") || e.starts_with("XDG_DATA_HOME=")) continue;
       env.push_back(e.starts_with("HOME=") ? "HOME=" + home_.string() : e);
     }
+    env.push_back("XAUTHORITY=" + cookie_.string());
     return WithAccounts(env);
   }
 
-  // From the licence page through the summary, Install and Finish with the launch box off; the process
-  // ends with 0.
-  void InstallFromLicencePage(XWindowId w, const Layout& l, HostProcess& process, const std::string& who) {
+  // From the licence page through the summary, Install and Finish, with the launch box on or off; the
+  // process ends with 0.
+  void InstallFromLicencePage(XWindowId w, const Layout& l, HostProcess& process, const std::string& who,
+                              bool launch = false) {
     Press(w, kAcceptAndNext);
     w = ExpectPage(4, "accepting the licence and Next (" + who + ")");
     Press(w, {"alt+n"});
@@ -156,8 +176,13 @@ class ElevatedInstall : public WizardE2e {
     Press(w, {"alt+i"});
     w = ExpectPage(7, "Install on the summary page (" + who + ")");
     w = RunInstallation(w, l, true, true);
-    Press(w, {"Tab", "space", "alt+f"});
-    ExpectExitCode(process, 0, "Finish with the launch box off (" + who + ")");
+    if (launch) {
+      Press(w, {"alt+f"});
+      ExpectExitCode(process, 0, "Finish with the launch box on (" + who + ")");
+    } else {
+      Press(w, {"Tab", "space", "alt+f"});
+      ExpectExitCode(process, 0, "Finish with the launch box off (" + who + ")");
+    }
   }
 
   // The run's folder but for the two machines and the logs.
@@ -192,7 +217,7 @@ class ElevatedInstall : public WizardE2e {
 
   uid_t uid_ = 0;
   gid_t gid_ = 0;
-  fs::path home_, rootHome_, programs_, fakes_, records_, asking_;
+  fs::path home_, rootHome_, programs_, fakes_, records_, asking_, cookie_;
 };
 
 TEST_F(ElevatedInstall, AllUsersRelaunchRunAsPkexecWouldRunItKeepsRootsFilesAndTheUsersProfileApart) {
@@ -227,8 +252,13 @@ TEST_F(ElevatedInstall, AllUsersRelaunchRunAsPkexecWouldRunItKeepsRootsFilesAndT
   EXPECT_THAT(recorded, testing::Contains("sid=0"));
   // The display and the language alone pass to root; the user's machine, home and folders do not.
   const std::vector<std::string> expectedArgs = {
-      "/usr/bin/env", "--chdir=" + programs_.string(), "DISPLAY=" + xvfb_->Display(),
-      "LANG=C.UTF-8", "QT_QPA_PLATFORM=xcb",           (programs_ / "kelvory-setup").string(),
+      "/usr/bin/env",
+      "--chdir=" + programs_.string(),
+      "DISPLAY=" + xvfb_->Display(),
+      "XAUTHORITY=" + cookie_.string(),
+      "LANG=C.UTF-8",
+      "QT_QPA_PLATFORM=xcb",
+      (programs_ / "kelvory-setup").string(),
       "//allusers",
   };
   ASSERT_THAT(args, ElementsAreArray(expectedArgs));
@@ -246,10 +276,28 @@ TEST_F(ElevatedInstall, AllUsersRelaunchRunAsPkexecWouldRunItKeepsRootsFilesAndT
     const ScopedUmask mask(077);
     second_.Start(args, WithAccounts(env), log);
   }
+  // Root reaches the display with the cookie it read with the user's rights.
   w = ExpectPage(2, "the relaunch started as pkexec starts it");
   Press(w, {"alt+n"});
   w = ExpectPage(3, "Next on the licence-language page of the elevated process");
-  InstallFromLicencePage(w, l, second_, "the elevated process");
+  InstallFromLicencePage(w, l, second_, "the elevated process", true);
+  // The finish page started the product as the asking user, with that user's own cookie.
+  {
+    const XWindowId window = x_->WaitForWindow("Kelvory 1.0", "");
+    ASSERT_NE(window, 0u) << "the product started on the finish page shows no window\n" << Diagnostics();
+    HostProcess product;
+    AdoptWindowProcess(window, product);
+    struct stat info {};
+    ASSERT_EQ(stat(("/proc/" + std::to_string(product.Pid())).c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, uid_) << "the product does not run as the second user";
+    std::vector<std::string> productEnv;
+    for (const std::string& e : SplitNul(ReadHostText("/proc/" + std::to_string(product.Pid()) + "/environ")))
+      if (e.starts_with("XAUTHORITY=")) productEnv.push_back(e);
+    EXPECT_THAT(productEnv, ElementsAreArray({"XAUTHORITY=" + cookie_.string()}));
+    x_->RequestClose(window);
+    EXPECT_TRUE(x_->WaitUntilGone("Kelvory 1.0", "")) << "the product's window did not close";
+    ExpectExitCode(product, 0, "closing the product's window");
+  }
   ExpectInstalledFiles(l, true, true);
   // The relaunch's working folder, the asking user's session and records, root's home: as they were.
   EXPECT_EQ(RestOfTheRun(), restBefore);

@@ -119,8 +119,8 @@ void WizardE2e::SetUp() {
   fs::create_directories(root_);
   MakeSessionFolders(temp_);
   xvfb_ = std::make_unique<XvfbServer>();
-  xvfb_->Start((temp_ / "xvfb.log").string());
-  x_ = std::make_unique<XDriver>(xvfb_->Display());
+  xvfb_->Start((temp_ / "xvfb.log").string(), displayNeedsCookie_ ? (temp_ / "display.xauth").string() : "");
+  x_ = std::make_unique<XDriver>(xvfb_->Display(), xvfb_->Authority());
   fs::create_directories(KV_E2E_SCREENSHOT_DIR);
 }
 
@@ -177,7 +177,9 @@ void WizardE2e::EndStrayProcesses() {
 }
 
 std::vector<std::string> WizardE2e::SetupEnvironment() const {
-  return SessionEnvironment(temp_, xvfb_->Display(), root_);
+  std::vector<std::string> env = SessionEnvironment(temp_, xvfb_->Display(), root_);
+  if (!xvfb_->Authority().empty()) env.push_back("XAUTHORITY=" + xvfb_->Authority());
+  return env;
 }
 
 void WizardE2e::StartSetup(const std::vector<std::string>& args) {

@@ -108,8 +108,12 @@ class WizardE2e : public testing::Test {
   // The setup program's output and the visible windows, for failure messages.
   std::string Diagnostics();
 
-  // The environment the setup program runs with: the run's own machine, HOME, XDG folders and display.
+  // The environment the setup program runs with: the run's own machine, HOME, XDG folders and display,
+  // with the display's cookie when it needs one.
   std::vector<std::string> SetupEnvironment() const;
+
+  // Set before SetUp: the X server admits only clients with the cookie of its authority file (root's).
+  bool displayNeedsCookie_ = false;
 
   TempFolder folder_;
   std::filesystem::path temp_;

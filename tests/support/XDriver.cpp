@@ -5,11 +5,13 @@
 #include <X11/Xutil.h>
 #include <poll.h>
 
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "support/HostProcess.h"
+#include "support/ScopedEnv.h"
 
 struct XDriver::Connection {
   Display* display = nullptr;
@@ -59,10 +61,16 @@ bool ReadProperty(Display* d, Window w, Atom property, Atom* type, int* format, 
 
 }  // namespace
 
-XDriver::XDriver(std::string display) : display_(std::move(display)), x_(new Connection) {
+XDriver::XDriver(std::string display, const std::string& authority)
+    : display_(std::move(display)), x_(new Connection) {
   env_ = {"DISPLAY=" + display_, "PATH=/usr/local/bin:/usr/bin:/bin", "HOME=/tmp", "LANG=C.UTF-8"};
+  if (!authority.empty()) env_.push_back("XAUTHORITY=" + authority);
   XSetErrorHandler(IgnoreXErrors);
-  x_->display = XOpenDisplay(display_.c_str());
+  {
+    std::optional<ScopedEnv> cookie;
+    if (!authority.empty()) cookie.emplace("XAUTHORITY", authority);
+    x_->display = XOpenDisplay(display_.c_str());
+  }
   if (!x_->display) {
     delete x_;
     throw std::runtime_error("cannot open the X display " + display_);

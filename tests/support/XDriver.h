@@ -14,7 +14,8 @@ using XWindowId = unsigned long;
 // xdotool cannot do.
 class XDriver {
  public:
-  explicit XDriver(std::string display);
+  // With an authority file, the driver and its helper programs present its cookie.
+  explicit XDriver(std::string display, const std::string& authority = {});
   XDriver(const XDriver&) = delete;
   XDriver& operator=(const XDriver&) = delete;
   ~XDriver();
@@ -58,7 +59,7 @@ class XDriver {
   std::string WaitForClipboardChange(const std::string& previous,
                                      std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
 
-  // The environment the helper programs run with (DISPLAY set).
+  // The environment the helper programs run with (DISPLAY set, and XAUTHORITY with an authority file).
   const std::vector<std::string>& Environment() const { return env_; }
 
  private:
