@@ -220,9 +220,11 @@ TEST(DisplayCookie, AsRootOnlyACookieTheAskingUserMayReadReachesTheConnection) {
     if (c.named && fs::is_regular_file(*c.named)) before = Take(*c.named);
     const fs::path childCopy = base / "child-copy";
     fs::remove(childCopy);
-    const Seen seen =
-        RunStep(c.askingUser, c.named ? c.named->c_str() : nullptr, std::chrono::seconds(1), childCopy);
-    ASSERT_TRUE(seen.ended) << "the step did not end within a second (" << seen.took.count() << " ms)";
+    // A refusal is answered at once, a FIFO's too; a taken cookie also waits for the program root starts.
+    const std::chrono::seconds limit(c.bytes.empty() ? 1 : 10);
+    const Seen seen = RunStep(c.askingUser, c.named ? c.named->c_str() : nullptr, limit, childCopy);
+    ASSERT_TRUE(seen.ended) << "the step did not end within " << limit.count() << " s (" << seen.took.count()
+                            << " ms)";
     EXPECT_EQ(seen.message, c.message);
     EXPECT_EQ(seen.connectionBytes, c.bytes);
     // Never unset: the display library would then read $HOME/.Xauthority, root's own under pkexec.
