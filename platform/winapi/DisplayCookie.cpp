@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -26,9 +25,8 @@ constexpr const char* kNoCookie = "/dev/null";
 
 struct Taken {
   bool done = false;
-  bool replaced = false;
-  uid_t user = 0;
-  std::optional<std::string> original;  // the asking user's XAUTHORITY, when it was set
+  std::optional<uid_t> asker;           // the user whose XAUTHORITY was replaced
+  std::optional<std::string> original;  // that user's XAUTHORITY, when it was set
   int fd = -1;
 };
 
@@ -37,6 +35,7 @@ Taken& State() {
   return taken;
 }
 
+// strerror's text as a std::string, so that a message is one concatenation.
 std::string ErrorText(int error) {
   return std::strerror(error);
 }
@@ -49,20 +48,21 @@ std::string ReadAsUser(const std::shared_ptr<const HostUser>& user, const std::s
     return "the rights of the user " + user->name + " could not be taken (" + ErrorText(as.Error()) + ")";
   // Without blocking: a FIFO would hold the start until someone wrote to it. The file type is asked of
   // what was opened, not of the name, which could change in between.
+  const auto cannotRead = [&] {
+    return "the user " + user->name + " cannot read it (" + ErrorText(errno) + ")";
+  };
   const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (!fd) return "the user " + user->name + " cannot read it (" + ErrorText(errno) + ")";
+  if (!fd) return cannotRead();
   struct stat info {};
   if (::fstat(fd.Get(), &info) != 0) return "it cannot be examined (" + ErrorText(errno) + ")";
   if (!S_ISREG(info.st_mode)) return "it is not a regular file";
-  if (static_cast<std::uintmax_t>(info.st_size) > kLargestCookieFile)
-    return "it is larger than " + std::to_string(kLargestCookieFile) + " bytes";
-  // One byte more than the bound shows a file that grew since.
+  // One byte more than the bound tells a larger file, also one that grows while it is read.
   bytes->resize(kLargestCookieFile + 1);
   std::size_t got = 0;
   while (got < bytes->size()) {
     const ssize_t n = ::read(fd.Get(), bytes->data() + got, bytes->size() - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return "the user " + user->name + " cannot read it (" + ErrorText(errno) + ")";
+    if (n < 0) return cannotRead();
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
@@ -92,8 +92,7 @@ std::string TakeDisplayCookie() {
   taken.done = true;
   const std::optional<uid_t> uid = ElevatingUser();
   if (!uid) return {};
-  taken.user = *uid;
-  taken.replaced = true;
+  taken.asker = uid;
   const char* named = std::getenv("XAUTHORITY");
   if (named != nullptr) taken.original = named;
   ::setenv("XAUTHORITY", kNoCookie, 1);
@@ -121,7 +120,7 @@ int DisplayCookieFd() {
 
 void GiveBackDisplayCookie(uid_t uid, std::vector<std::string>* environment) {
   const Taken& taken = State();
-  if (!taken.replaced || uid != taken.user) return;
+  if (taken.asker != uid) return;
   std::erase_if(*environment, [](const std::string& e) { return e.starts_with("XAUTHORITY="); });
   if (taken.original) environment->push_back("XAUTHORITY=" + *taken.original);
 }
