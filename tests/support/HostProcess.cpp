@@ -1,6 +1,7 @@
 #include "support/HostProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -123,4 +124,22 @@ std::string DescribeWaitStatus(const std::optional<int>& status) {
   if (WIFEXITED(*status)) return "exit code " + std::to_string(WEXITSTATUS(*status));
   if (WIFSIGNALED(*status)) return "signal " + std::to_string(WTERMSIG(*status));
   return "wait status " + std::to_string(*status);
+}
+
+std::optional<std::string> ReadPipe(int fd, std::chrono::milliseconds timeout, bool toLineEnd) {
+  std::string text;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!toLineEnd || text.empty() || text.back() != '\n') {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd p{fd, POLLIN, 0};
+    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
+    char buffer[4096];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0 && !toLineEnd) return text;
+    if (n <= 0) return std::nullopt;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  text.pop_back();
+  return text;
 }

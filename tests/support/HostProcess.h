@@ -43,5 +43,10 @@ struct CommandResult {
 CommandResult RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                          std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+// What the writer of a pipe sends within the timeout: through the first line break when toLineEnd is set
+// (the break left out), else all it sends until it closes its end. Nothing when that did not come in time,
+// or the pipe ended or failed first.
+std::optional<std::string> ReadPipe(int fd, std::chrono::milliseconds timeout, bool toLineEnd);
+
 // A wait status as a text for failure messages ("exit code 0", "signal 9").
 std::string DescribeWaitStatus(const std::optional<int>& status);

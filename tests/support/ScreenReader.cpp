@@ -1,6 +1,5 @@
 #include "support/ScreenReader.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <QtDBus/QDBusArgument>
@@ -104,24 +103,6 @@ std::string ConnectionName(const char* bus) {
   return "kv-screen-reader-" + std::to_string(getpid()) + "-" + std::to_string(count++) + "-" + bus;
 }
 
-// The address the bus daemon writes to the descriptor once it takes connections.
-std::string ReadAddress(int fd, std::chrono::milliseconds timeout) {
-  std::string text;
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (text.empty() || text.back() != '\n') {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    pollfd p{fd, POLLIN, 0};
-    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return {};
-    char buffer[256];
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0) return {};
-    text.append(buffer, static_cast<size_t>(n));
-  }
-  text.pop_back();
-  return text;
-}
-
 }  // namespace
 
 ScreenReader::ScreenReader(const fs::path& folder) : folder_(folder) {
@@ -143,7 +124,8 @@ ScreenReader::ScreenReader(const fs::path& folder) : folder_(folder) {
     throw;
   }
   close(fds[1]);
-  sessionAddress_ = ReadAddress(fds[0], std::chrono::seconds(10));
+  // The bus daemon writes its address there once it takes connections.
+  sessionAddress_ = ReadPipe(fds[0], std::chrono::seconds(10), true).value_or("");
   close(fds[0]);
   if (sessionAddress_.empty())
     throw std::runtime_error("the session bus did not start; its log:\n" +

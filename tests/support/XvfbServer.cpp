@@ -1,6 +1,5 @@
 #include "support/XvfbServer.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -59,25 +58,13 @@ void XvfbServer::Start(const std::string& logPath, const std::string& authorityF
     throw;
   }
   close(fds[1]);
-  std::string number;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (number.empty() || number.back() != '\n') {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    pollfd p{fds[0], POLLIN, 0};
-    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-    char buffer[32];
-    const ssize_t n = read(fds[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    number.append(buffer, static_cast<size_t>(n));
-  }
+  const std::optional<std::string> number = ReadPipe(fds[0], std::chrono::seconds(20), true);
   close(fds[0]);
-  if (number.empty() || number.back() != '\n') {
+  if (!number) {
     server_.Stop();
     throw std::runtime_error("Xvfb did not report a display within 20 s; its log:\n" + ReadHostText(logPath));
   }
-  number.pop_back();
-  display_ = ":" + number;
+  display_ = ":" + *number;
 }
 
 void XvfbServer::Stop() {

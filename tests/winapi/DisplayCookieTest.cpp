@@ -1,7 +1,6 @@
 #include "winapi/DisplayCookie.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "support/HostFiles.h"
+#include "support/HostProcess.h"
 #include "support/TempFolder.h"
 #include "winapi/HostUser.h"
 #include "winapi/Process.h"
@@ -105,36 +105,23 @@ Seen RunStep(const char* askingUser, const char* xauthority,
     _exit(0);
   }
   close(fds[1]);
-  std::string report;
   Seen seen;
-  const auto deadline = start + limit;
-  bool closed = false;
-  for (;;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    pollfd p{fds[0], POLLIN, 0};
-    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-    char buffer[4096];
-    const ssize_t n = read(fds[0], buffer, sizeof buffer);
-    if (n <= 0) {
-      closed = n == 0;
-      break;
-    }
-    report.append(buffer, static_cast<std::size_t>(n));
-  }
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  const std::optional<std::string> report =
+      ReadPipe(fds[0], limit - std::chrono::duration_cast<std::chrono::milliseconds>(elapsed), false);
   seen.took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   close(fds[0]);
-  if (!closed) kill(pid, SIGKILL);
+  if (!report) kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
-  seen.ended = closed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  seen.ended = report && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (!seen.ended) return seen;
   std::size_t at = 0;
-  seen.message = Get(report, &at).value_or("<none>");
-  seen.xauthority = Get(report, &at);
-  seen.connectionBytes = Get(report, &at).value_or("");
-  seen.sealed = Get(report, &at) == "1";
-  seen.givenBack = Get(report, &at);
+  seen.message = Get(*report, &at).value_or("<none>");
+  seen.xauthority = Get(*report, &at);
+  seen.connectionBytes = Get(*report, &at).value_or("");
+  seen.sealed = Get(*report, &at) == "1";
+  seen.givenBack = Get(*report, &at);
   return seen;
 }
 
