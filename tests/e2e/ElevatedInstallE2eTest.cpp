@@ -37,17 +37,6 @@ std::vector<std::string> PathsOf(const std::vector<HostTreeEntry>& tree) {
 
 const char* const kSecondUser = "kvsecond";
 
-std::vector<std::string> SplitNul(const std::string& text) {
-  std::vector<std::string> parts;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\0', start);
-    if (end == std::string::npos) end = text.size();
-    parts.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return parts;
-}
-
 }  // namespace
 
 // An ordinary user asks for an installation for all users. pkexec is not run: a stand-in in its place
@@ -185,6 +174,20 @@ class ElevatedInstall : public WizardE2e {
     }
   }
 
+  // The product's window is the process's, which runs as the second user with that user's own cookie; it
+  // ends with 0 once the window is closed.
+  void ExpectSecondUsersProduct(XWindowId window, HostProcess& product) {
+    struct stat info {};
+    ASSERT_EQ(stat(("/proc/" + std::to_string(product.Pid())).c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, uid_) << "the product does not run as the second user";
+    std::vector<std::string> cookies = EnvironmentOf(product.Pid());
+    std::erase_if(cookies, [](const std::string& e) { return !e.starts_with("XAUTHORITY="); });
+    EXPECT_THAT(cookies, ElementsAreArray({"XAUTHORITY=" + cookie_.string()}));
+    x_->RequestClose(window);
+    EXPECT_TRUE(x_->WaitUntilGone("Kelvory 1.0", "")) << "the product's window did not close";
+    ExpectExitCode(product, 0, "closing the product's window");
+  }
+
   // The run's folder but for the two machines and the logs.
   std::vector<HostTreeEntry> RestOfTheRun() const {
     std::vector<HostTreeEntry> rest = HostTreeSnapshot(temp_);
@@ -287,16 +290,7 @@ TEST_F(ElevatedInstall, AllUsersRelaunchRunAsPkexecWouldRunItKeepsRootsFilesAndT
     ASSERT_NE(window, 0u) << "the product started on the finish page shows no window\n" << Diagnostics();
     HostProcess product;
     AdoptWindowProcess(window, product);
-    struct stat info {};
-    ASSERT_EQ(stat(("/proc/" + std::to_string(product.Pid())).c_str(), &info), 0);
-    EXPECT_EQ(info.st_uid, uid_) << "the product does not run as the second user";
-    std::vector<std::string> productEnv;
-    for (const std::string& e : SplitNul(ReadHostText("/proc/" + std::to_string(product.Pid()) + "/environ")))
-      if (e.starts_with("XAUTHORITY=")) productEnv.push_back(e);
-    EXPECT_THAT(productEnv, ElementsAreArray({"XAUTHORITY=" + cookie_.string()}));
-    x_->RequestClose(window);
-    EXPECT_TRUE(x_->WaitUntilGone("Kelvory 1.0", "")) << "the product's window did not close";
-    ExpectExitCode(product, 0, "closing the product's window");
+    ExpectSecondUsersProduct(window, product);
   }
   ExpectInstalledFiles(l, true, true);
   // The relaunch's working folder, the asking user's session and records, root's home: as they were.
@@ -374,12 +368,7 @@ TEST_F(ElevatedInstall, AllUsersRelaunchRunAsPkexecWouldRunItKeepsRootsFilesAndT
     const XWindowId window = x_->WaitForWindow("Kelvory 1.0", "");
     ASSERT_NE(window, 0u) << "the second user could not run the installed product\n" << Diagnostics();
     EXPECT_EQ(x_->WindowPid(window), product.Pid());
-    struct stat info {};
-    ASSERT_EQ(stat(("/proc/" + std::to_string(product.Pid())).c_str(), &info), 0);
-    EXPECT_EQ(info.st_uid, uid_) << "the product does not run as the second user";
-    x_->RequestClose(window);
-    EXPECT_TRUE(x_->WaitUntilGone("Kelvory 1.0", "")) << "the product's window did not close";
-    ExpectExitCode(product, 0, "closing the product's window");
+    ExpectSecondUsersProduct(window, product);
   }
 
   // 4. root's uninstaller, run as root on root's machine. The user's own installation ("for me only")

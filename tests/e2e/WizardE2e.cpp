@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -156,17 +157,10 @@ void WizardE2e::EndStrayProcesses() {
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
         const pid_t pid = std::stoi(name);
         if (pid == getpid()) continue;
-        const std::string env = ReadHostText("/proc/" + name + "/environ");
-        size_t start = 0;
-        while (start < env.size()) {
-          size_t end = env.find('\0', start);
-          if (end == std::string::npos) end = env.size();
-          if (env.compare(start, end - start, marker) == 0) {
-            kill(pid, SIGKILL);
-            found = true;
-            break;
-          }
-          start = end + 1;
+        const std::vector<std::string> env = EnvironmentOf(pid);
+        if (std::ranges::find(env, marker) != env.end()) {
+          kill(pid, SIGKILL);
+          found = true;
         }
       }
       closedir(proc);
@@ -350,6 +344,18 @@ std::vector<std::string> WizardE2e::ProductFilesOutsideMachine() const {
     }
   }
   return files;
+}
+
+std::vector<std::string> WizardE2e::EnvironmentOf(pid_t pid) {
+  const std::string text = ReadHostText("/proc/" + std::to_string(pid) + "/environ");
+  std::vector<std::string> entries;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\0', start);
+    if (end == std::string::npos) end = text.size();
+    entries.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return entries;
 }
 
 std::string WizardE2e::UserName() {

@@ -103,6 +103,9 @@ class WizardE2e : public testing::Test {
   // Files under the run's HOME and XDG folders (outside the machine) that look like the product's: a name
   // with "kelvory", a .lnk, a .desktop or a .dat file.
   std::vector<std::string> ProductFilesOutsideMachine() const;
+  // The environment a running process started with, one NAME=value entry each; empty when it cannot be
+  // read.
+  static std::vector<std::string> EnvironmentOf(pid_t pid);
   // The host user, as the machine names its profile folder.
   static std::string UserName();
   // The setup program's output and the visible windows, for failure messages.
