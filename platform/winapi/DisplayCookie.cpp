@@ -1,8 +1,10 @@
 #include "winapi/DisplayCookie.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -51,7 +53,12 @@ std::string ReadAsUser(const std::shared_ptr<const HostUser>& user, const std::s
   const auto cannotRead = [&] {
     return "the user " + user->name + " cannot read it (" + ErrorText(errno) + ")";
   };
-  const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  // Nor through a link of /proc (a process's cwd, root or descriptor), which leads wherever that process
+  // is rather than where a name would.
+  open_how how{};
+  how.flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  how.resolve = RESOLVE_NO_MAGICLINKS;
+  const UniqueFd fd(static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, file.c_str(), &how, sizeof how)));
   if (!fd) return cannotRead();
   struct stat info {};
   if (::fstat(fd.Get(), &info) != 0) return "it cannot be examined (" + ErrorText(errno) + ")";
@@ -90,8 +97,8 @@ std::string TakeDisplayCookie() {
   Taken& taken = State();
   if (taken.done) return {};
   taken.done = true;
+  if (!ElevatedForAnotherUser()) return {};
   const std::optional<uid_t> uid = ElevatingUser();
-  if (!uid) return {};
   taken.asker = uid;
   const char* named = std::getenv("XAUTHORITY");
   if (named != nullptr) taken.original = named;
@@ -103,6 +110,9 @@ std::string TakeDisplayCookie() {
     return "The display's cookie is not read from " + file + ": " + why +
            "; the display is opened without one.";
   };
+  if (!uid)
+    return refused("the user who asked has no valid id (PKEXEC_UID " +
+                   std::string(std::getenv("PKEXEC_UID")) + ")");
   const std::shared_ptr<const HostUser> user = FindHostUser(*uid);
   if (user == nullptr) return refused("the user who asked (id " + std::to_string(*uid) + ") has no account");
   std::string bytes;

@@ -1,12 +1,15 @@
 #include "winapi/HostUser.h"
 
 #include <grp.h>
+#include <linux/capability.h>
 #include <pwd.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -72,6 +75,35 @@ int SetThreadGroups(const std::vector<gid_t>& groups) {
   return ::syscall(SYS_setgroups, groups.size(), groups.data()) == 0 ? 0 : errno;
 }
 
+// The calling thread's capabilities (capget and capset with pid 0 act on the thread alone; libcap would only
+// wrap these two calls).
+int GetCapabilities(ThreadCapabilities* caps) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+  if (::syscall(SYS_capget, &header, data) != 0) return errno;
+  for (int i = 0; i < _LINUX_CAPABILITY_U32S_3; ++i) {
+    caps->effective[i] = data[i].effective;
+    caps->permitted[i] = data[i].permitted;
+    caps->inheritable[i] = data[i].inheritable;
+  }
+  return 0;
+}
+
+int SetCapabilities(const ThreadCapabilities& caps) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+  for (int i = 0; i < _LINUX_CAPABILITY_U32S_3; ++i)
+    data[i] = {caps.effective[i], caps.permitted[i], caps.inheritable[i]};
+  return ::syscall(SYS_capset, &header, data) == 0 ? 0 : errno;
+}
+
+// The sets with every permitted capability in effect (what changing ids and groups needs, also inside a
+// scope that emptied them), or with none.
+ThreadCapabilities WithEffective(ThreadCapabilities caps, bool all) {
+  for (int i = 0; i < 2; ++i) caps.effective[i] = all ? caps.permitted[i] : 0;
+  return caps;
+}
+
 }  // namespace
 
 std::shared_ptr<const HostUser> FindHostUser(const std::string& name) {
@@ -87,14 +119,29 @@ std::shared_ptr<const HostUser> FindHostUser(uid_t uid) {
   });
 }
 
+std::optional<uid_t> ParseUid(std::string_view text) {
+  // from_chars takes no sign and no space, but a number too long for the type must be refused, not cut.
+  std::uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  if (value >= std::numeric_limits<uid_t>::max()) return std::nullopt;
+  return static_cast<uid_t>(value);
+}
+
 std::optional<uid_t> ElevatingUser() {
   if (::geteuid() != 0) return std::nullopt;
   const char* value = std::getenv("PKEXEC_UID");
-  if (value == nullptr || *value == '\0') return std::nullopt;
-  char* end = nullptr;
-  const unsigned long uid = std::strtoul(value, &end, 10);
-  if (*end != '\0' || uid == 0) return std::nullopt;
-  return static_cast<uid_t>(uid);
+  if (value == nullptr) return std::nullopt;
+  const std::optional<uid_t> uid = ParseUid(value);
+  if (uid == 0u) return std::nullopt;
+  return uid;
+}
+
+bool ElevatedForAnotherUser() {
+  if (::geteuid() != 0) return false;
+  const char* value = std::getenv("PKEXEC_UID");
+  return value != nullptr && *value != '\0' && ParseUid(value) != 0u;
 }
 
 ActingAsUser::ActingAsUser(std::shared_ptr<const HostUser> user) : user_(std::move(user)) {
@@ -108,14 +155,25 @@ ActingAsUser::ActingAsUser(std::shared_ptr<const HostUser> user) : user_(std::mo
     error_ = errno;
     return;
   }
-  if ((error_ = SetThreadGroups(user_->groups)) != 0) return;
+  if ((error_ = GetCapabilities(&savedCapabilities_)) != 0) return;
+  // A scope within another starts with no capability in effect, and changing ids needs them.
+  if ((error_ = SetCapabilities(WithEffective(savedCapabilities_, true))) != 0) return;
+  if ((error_ = SetThreadGroups(user_->groups)) != 0) {
+    SetCapabilities(savedCapabilities_);
+    return;
+  }
   Fsgid(user_->gid);
   Fsuid(user_->uid);
   if (static_cast<uid_t>(Fsuid(-1)) != user_->uid || static_cast<gid_t>(Fsgid(-1)) != user_->gid) {
+    error_ = EPERM;
+  } else {
+    error_ = SetCapabilities(WithEffective(savedCapabilities_, false));
+  }
+  if (error_ != 0) {
     Fsuid(savedUid_);
     Fsgid(savedGid_);
     SetThreadGroups(savedGroups_);
-    error_ = EPERM;
+    SetCapabilities(savedCapabilities_);
     return;
   }
   switched_ = true;
@@ -124,10 +182,13 @@ ActingAsUser::ActingAsUser(std::shared_ptr<const HostUser> user) : user_(std::mo
 
 ActingAsUser::~ActingAsUser() {
   if (!switched_) return;
-  // The user id first: root's file capabilities come back with it, which the groups need.
+  // Giving the groups back needs CAP_SETGID in effect; the capabilities found come back last, as a scope
+  // within another found none.
+  SetCapabilities(WithEffective(savedCapabilities_, true));
   Fsuid(savedUid_);
   Fsgid(savedGid_);
   SetThreadGroups(savedGroups_);
+  SetCapabilities(savedCapabilities_);
   --t_depth;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,10 +59,8 @@ void PlaceInterpreter(const UniqueFd& system32) {
 
 std::u16string MachineUserName() {
   if (const char* pkexecUid = std::getenv("PKEXEC_UID"); pkexecUid && *pkexecUid) {
-    char* end = nullptr;
-    unsigned long uid = std::strtoul(pkexecUid, &end, 10);
-    if (end && *end == '\0') {
-      std::string name = NameOfUid(static_cast<uid_t>(uid));
+    if (const std::optional<uid_t> uid = ParseUid(pkexecUid)) {
+      std::string name = NameOfUid(*uid);
       if (!name.empty()) return Utf8ToUtf16(name);
     }
   }

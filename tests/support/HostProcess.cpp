@@ -119,6 +119,61 @@ CommandResult RunCommand(const std::vector<std::string>& argv, const std::vector
   return result;
 }
 
+std::vector<std::string> AsUser(uid_t uid, gid_t gid, const std::vector<std::string>& argv,
+                                const std::filesystem::path& folder) {
+  std::vector<std::string> all = {"setpriv", "--reuid=" + std::to_string(uid),
+                                  "--regid=" + std::to_string(gid), "--clear-groups", "/usr/bin/env"};
+  if (!folder.empty()) all.push_back("--chdir=" + folder.string());
+  all.insert(all.end(), argv.begin(), argv.end());
+  return all;
+}
+
+void StartWaitingIn(HostProcess& process, uid_t uid, gid_t gid, const std::filesystem::path& folder) {
+  process.Start(AsUser(uid, gid, {"sleep", "600"}, folder), {"PATH=/usr/bin:/bin"});
+  const std::string cwd = "/proc/" + std::to_string(process.Pid()) + "/cwd";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink(cwd, ec) == folder) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  process.Stop();
+  throw std::runtime_error("no process of the user " + std::to_string(uid) + " came to wait in " +
+                           folder.string());
+}
+
+ChildReport RunInChild(const std::function<std::string()>& body, std::chrono::milliseconds limit) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2: " + std::string(std::strerror(errno)));
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
+  if (pid == 0) {
+    close(fds[0]);
+    const std::string text = body();
+    for (std::size_t done = 0; done < text.size();) {
+      const ssize_t n = write(fds[1], text.data() + done, text.size() - done);
+      if (n <= 0) _exit(1);
+      done += static_cast<std::size_t>(n);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  ChildReport report;
+  // The limit counts from before the fork.
+  const auto forked = std::chrono::steady_clock::now() - start;
+  std::optional<std::string> text =
+      ReadPipe(fds[0], limit - std::chrono::duration_cast<std::chrono::milliseconds>(forked), false);
+  report.took =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  close(fds[0]);
+  if (!text) kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (text && WIFEXITED(status) && WEXITSTATUS(status) == 0) report.text = std::move(text);
+  return report;
+}
+
 std::string DescribeWaitStatus(const std::optional<int>& status) {
   if (!status) return "still running";
   if (WIFEXITED(*status)) return "exit code " + std::to_string(WEXITSTATUS(*status));

@@ -1,9 +1,7 @@
 #include "winapi/DisplayCookie.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +15,7 @@
 
 #include "support/HostFiles.h"
 #include "support/HostProcess.h"
+#include "support/OtherUser.h"
 #include "support/TempFolder.h"
 #include "winapi/HostUser.h"
 #include "winapi/Process.h"
@@ -66,62 +65,46 @@ std::optional<std::string> Get(const std::string& report, std::size_t* at) {
 // A program it then starts with root's rights copies what XAUTHORITY names to childCopy, when given.
 Seen RunStep(const char* askingUser, const char* xauthority,
              std::chrono::milliseconds limit = std::chrono::seconds(10), const fs::path& childCopy = {}) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2");
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    askingUser ? setenv("PKEXEC_UID", askingUser, 1) : unsetenv("PKEXEC_UID");
-    xauthority ? setenv("XAUTHORITY", xauthority, 1) : unsetenv("XAUTHORITY");
-    const std::string message = TakeDisplayCookie();
-    const char* now = getenv("XAUTHORITY");
-    bool sealed = false;
-    if (now != nullptr) {
-      const int fd = open(now, O_RDONLY | O_CLOEXEC);
-      const int seals = fd >= 0 ? fcntl(fd, F_GET_SEALS) : -1;
-      sealed = seals >= 0 && (seals & (F_SEAL_WRITE | F_SEAL_SEAL)) == (F_SEAL_WRITE | F_SEAL_SEAL);
-      if (fd >= 0) close(fd);
-    }
-    if (now != nullptr && std::string_view(now).starts_with("/proc/self/fd/") && !childCopy.empty()) {
-      HostProgram copy;
-      copy.argv = {"/bin/cp", now, childCopy.string()};
-      StartedProgram started;
-      if (StartHostProgram(copy, &started) == 0) started.WaitExit(std::chrono::seconds(5));
-    }
-    std::vector<std::string> env = {"XAUTHORITY=" + std::string(now ? now : "")};
-    GiveBackDisplayCookie(65534, &env);
-    std::string report;
-    Put(&report, message);
-    Put(&report, now ? std::optional<std::string>(now) : std::nullopt);
-    Put(&report, now ? std::optional<std::string>(ReadHostText(now)) : std::nullopt);
-    Put(&report, std::string(sealed ? "1" : "0"));
-    Put(&report, Variable(env, "XAUTHORITY"));
-    for (std::size_t done = 0; done < report.size();) {
-      const ssize_t n = write(fds[1], report.data() + done, report.size() - done);
-      if (n <= 0) _exit(1);
-      done += static_cast<std::size_t>(n);
-    }
-    _exit(0);
-  }
-  close(fds[1]);
+  const ChildReport child = RunInChild(
+      [&] {
+        askingUser ? setenv("PKEXEC_UID", askingUser, 1) : unsetenv("PKEXEC_UID");
+        xauthority ? setenv("XAUTHORITY", xauthority, 1) : unsetenv("XAUTHORITY");
+        const std::string message = TakeDisplayCookie();
+        const char* now = getenv("XAUTHORITY");
+        bool sealed = false;
+        if (now != nullptr) {
+          const int fd = open(now, O_RDONLY | O_CLOEXEC);
+          const int seals = fd >= 0 ? fcntl(fd, F_GET_SEALS) : -1;
+          sealed = seals >= 0 && (seals & (F_SEAL_WRITE | F_SEAL_SEAL)) == (F_SEAL_WRITE | F_SEAL_SEAL);
+          if (fd >= 0) close(fd);
+        }
+        if (now != nullptr && std::string_view(now).starts_with("/proc/self/fd/") && !childCopy.empty()) {
+          HostProgram copy;
+          copy.argv = {"/bin/cp", now, childCopy.string()};
+          StartedProgram started;
+          if (StartHostProgram(copy, &started) == 0) started.WaitExit(std::chrono::seconds(5));
+        }
+        std::vector<std::string> env = {"XAUTHORITY=" + std::string(now ? now : "")};
+        GiveBackDisplayCookie(65534, &env);
+        std::string report;
+        Put(&report, message);
+        Put(&report, now ? std::optional<std::string>(now) : std::nullopt);
+        Put(&report, now ? std::optional<std::string>(ReadHostText(now)) : std::nullopt);
+        Put(&report, std::string(sealed ? "1" : "0"));
+        Put(&report, Variable(env, "XAUTHORITY"));
+        return report;
+      },
+      limit);
   Seen seen;
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  const std::optional<std::string> report =
-      ReadPipe(fds[0], limit - std::chrono::duration_cast<std::chrono::milliseconds>(elapsed), false);
-  seen.took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-  close(fds[0]);
-  if (!report) kill(pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  seen.ended = report && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  seen.took = child.took;
+  seen.ended = child.text.has_value();
   if (!seen.ended) return seen;
   std::size_t at = 0;
-  seen.message = Get(*report, &at).value_or("<none>");
-  seen.xauthority = Get(*report, &at);
-  seen.connectionBytes = Get(*report, &at).value_or("");
-  seen.sealed = Get(*report, &at) == "1";
-  seen.givenBack = Get(*report, &at);
+  seen.message = Get(*child.text, &at).value_or("<none>");
+  seen.xauthority = Get(*child.text, &at);
+  seen.connectionBytes = Get(*child.text, &at).value_or("");
+  seen.sealed = Get(*child.text, &at) == "1";
+  seen.givenBack = Get(*child.text, &at);
   return seen;
 }
 
@@ -175,6 +158,22 @@ TEST(DisplayCookie, AsRootOnlyACookieTheAskingUserMayReadReachesTheConnection) {
   make(large, std::string(64 * 1024 + 1, 'x'), 65534, 0600);
   const fs::path bound = base / "bound";
   make(bound, std::string(64 * 1024, 'y'), 65534, 0600);
+  // A file everyone could read in a folder of another user's home, which nobody may not enter, named
+  // through that folder where a process of that user works; and the user's own, named alike.
+  const auto waitingIn = [&](HostProcess& process, const fs::path& home, uid_t uid, gid_t gid) {
+    for (const auto& [folder, mode] : {std::pair(home, 0700), std::pair(home / "work", 0755)}) {
+      fs::create_directory(folder);
+      ASSERT_EQ(chown(folder.c_str(), uid, gid), 0);
+      ASSERT_EQ(chmod(folder.c_str(), static_cast<mode_t>(mode)), 0);
+    }
+    make(home / "work" / "xa", cookie, uid, 0644);
+    StartWaitingIn(process, uid, gid, home / "work");
+  };
+  HostProcess theirs, own;
+  waitingIn(theirs, base / "theirs", OtherUser::Uid(), OtherUser::Gid());
+  waitingIn(own, base / "own", 65534, 65534);
+  const fs::path throughTheirs = "/proc/" + std::to_string(theirs.Pid()) + "/cwd/xa";
+  const fs::path throughOwn = "/proc/" + std::to_string(own.Pid()) + "/cwd/xa";
 
   const auto refused = [](const fs::path& file, const std::string& why) {
     return "The display's cookie is not read from " + file.string() + ": " + why +
@@ -196,6 +195,13 @@ TEST(DisplayCookie, AsRootOnlyACookieTheAskingUserMayReadReachesTheConnection) {
       {"a folder", "65534", folder, refused(folder, "it is not a regular file"), ""},
       {"a device", "65534", fs::path("/dev/zero"), refused("/dev/zero", "it is not a regular file"), ""},
       {"a file over the bound", "65534", large, refused(large, "it is larger than 65536 bytes"), ""},
+      // /proc's links lead wherever a process is, not where a name would. Another user's process is not
+      // the user's to look into, as no capability of root's is left to look; and even the user's own is
+      // not followed.
+      {"another user's file through their process's folder", "65534", throughTheirs,
+       refused(throughTheirs, denied), ""},
+      {"the user's own file through the user's process's folder", "65534", throughOwn,
+       refused(throughOwn, "the user nobody cannot read it (Too many levels of symbolic links)"), ""},
       {"a missing file", "65534", base / "missing",
        refused(base / "missing", "the user nobody cannot read it (No such file or directory)"), ""},
       // Unset, the display library would read the file in root's home instead.
@@ -260,10 +266,25 @@ TEST(DisplayCookie, WithoutAnAskingUserTheFileIsRootsChoiceAndAnUnknownUserGetsN
 
   uid_t unknown = 4242;
   while (FindHostUser(unknown) != nullptr) ++unknown;
-  const Seen seen = RunStep(std::to_string(unknown).c_str(), roots.c_str());
-  ASSERT_TRUE(seen.ended);
-  EXPECT_EQ(seen.message, "The display's cookie is not read from " + roots.string() +
-                              ": the user who asked (id " + std::to_string(unknown) +
-                              ") has no account; the display is opened without one.");
-  EXPECT_EQ(seen.connectionBytes, "");
+  // pkexec sets only real ids: any other value names nobody who could be acted as, and root's own choice
+  // of file is not assumed either.
+  const struct {
+    std::string askingUser;
+    std::string why;
+  } unusable[] = {
+      {std::to_string(unknown), "the user who asked (id " + std::to_string(unknown) + ") has no account"},
+      {"4294967296", "the user who asked has no valid id (PKEXEC_UID 4294967296)"},
+      {"4294969296", "the user who asked has no valid id (PKEXEC_UID 4294969296)"},
+      {"-65534", "the user who asked has no valid id (PKEXEC_UID -65534)"},
+      {"65534x", "the user who asked has no valid id (PKEXEC_UID 65534x)"},
+  };
+  for (const auto& c : unusable) {
+    SCOPED_TRACE(c.askingUser);
+    const Seen seen = RunStep(c.askingUser.c_str(), roots.c_str());
+    ASSERT_TRUE(seen.ended);
+    EXPECT_EQ(seen.message, "The display's cookie is not read from " + roots.string() + ": " + c.why +
+                                "; the display is opened without one.");
+    EXPECT_EQ(seen.xauthority, "/dev/null");
+    EXPECT_EQ(seen.connectionBytes, "");
+  }
 }

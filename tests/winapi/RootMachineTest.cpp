@@ -20,7 +20,9 @@
 #include <utility>
 #include <vector>
 
+#include "support/HostProcess.h"
 #include "support/OtherUser.h"
+#include "support/ScopedEnv.h"
 #include "support/ScopedUmask.h"
 #include "support/TempFolder.h"
 #include "support/TempMachine.h"
@@ -299,6 +301,41 @@ TEST(RootsProfiles, AHostUsersProfileLiesInThatUsersOwnMachine) {
   }
 }
 
+// PKEXEC_UID is a user's id only as a decimal number within uid_t's range: a longer one is not cut down to
+// another user's id, or to root's.
+TEST(ElevatingUser, OnlyADecimalNumberWithinTheRangeOfIdsNamesTheUserWhoAsked) {
+  if (::geteuid() != 0) GTEST_SKIP() << "not root: only root's rights are asked for";
+  const struct {
+    const char* value;
+    std::optional<uid_t> user;
+    bool anotherUser;  // ElevatedForAnotherUser
+  } cases[] = {
+      {nullptr, std::nullopt, false},
+      {"", std::nullopt, false},
+      {"0", std::nullopt, false},
+      {"000", std::nullopt, false},
+      {"65534", 65534u, true},
+      {"0065534", 65534u, true},
+      {"4294967294", 4294967294u, true},
+      {"4294967295", std::nullopt, true},  // (uid_t)-1, which names no one
+      {"4294967296", std::nullopt, true},
+      {"4294969296", std::nullopt, true},
+      {"18446744073709551616", std::nullopt, true},
+      {"+65534", std::nullopt, true},
+      {"-65534", std::nullopt, true},
+      {" 65534", std::nullopt, true},
+      {"65534 ", std::nullopt, true},
+      {"0x10", std::nullopt, true},
+      {"nobody", std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value ? std::string("\"") + c.value + "\"" : "unset");
+    const ScopedEnv uid("PKEXEC_UID", c.value);
+    EXPECT_EQ(ElevatingUser(), c.user);
+    EXPECT_EQ(ElevatedForAnotherUser(), c.anotherUser);
+  }
+}
+
 // A thread acting in a user's files with that user's rights, in folders built under a temporary folder of
 // root's that every user may enter.
 class ActingAsUserTest : public ::testing::Test {
@@ -339,6 +376,16 @@ class ActingAsUserTest : public ::testing::Test {
     groups.resize(static_cast<std::size_t>(std::max(count, 0)));
     return groups;
   }
+
+  // The thread's effective capabilities, as /proc shows them (hexadecimal, kNoCapability for none).
+  static std::string EffectiveCapabilities() {
+    std::ifstream status("/proc/thread-self/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("CapEff:")) return line.substr(line.find_first_not_of(" \t", 7));
+    }
+    return "not shown";
+  }
+  static constexpr const char* kNoCapability = "0000000000000000";
 
   static std::shared_ptr<const HostUser> OtherAccount(std::vector<gid_t> groups) {
     auto user = std::make_shared<HostUser>();
@@ -392,14 +439,19 @@ TEST_F(ActingAsUserTest, InTheScopeTheThreadHasTheUsersGroups) {
   EXPECT_EQ(ReadError(rootsGroup), EACCES);
 }
 
+// A scope within another changes users from the outer user's rights, where no capability is in effect.
 TEST_F(ActingAsUserTest, NestedScopesEachGiveBackTheRightsTheyFound) {
   const fs::path folder = base_ / "everyones";
+  const std::string rootsCapabilities = EffectiveCapabilities();
+  ASSERT_NE(rootsCapabilities, kNoCapability);
   {
     const ActingAsUser outer(nobody_);
     ASSERT_EQ(outer.Error(), 0);
+    EXPECT_EQ(EffectiveCapabilities(), kNoCapability);
     {
       const ActingAsUser inner(OtherAccount({OtherUser::Gid()}));
       ASSERT_EQ(inner.Error(), 0);
+      EXPECT_EQ(EffectiveCapabilities(), kNoCapability);
       const std::optional<Entry> made = Make(folder / "inner.txt");
       ASSERT_TRUE(made.has_value());
       EXPECT_EQ(made->uid, OtherUser::Uid());
@@ -408,6 +460,7 @@ TEST_F(ActingAsUserTest, NestedScopesEachGiveBackTheRightsTheyFound) {
       EXPECT_FALSE(Make(base_ / "nobodys" / "inner.txt").has_value());
     }
     EXPECT_TRUE(ActingAsUser::Active());
+    EXPECT_EQ(EffectiveCapabilities(), kNoCapability);
     const std::optional<Entry> made = Make(folder / "outer.txt");
     ASSERT_TRUE(made.has_value());
     EXPECT_EQ(made->uid, nobody_->uid);
@@ -416,10 +469,57 @@ TEST_F(ActingAsUserTest, NestedScopesEachGiveBackTheRightsTheyFound) {
     EXPECT_EQ(ReadError(Secret()), EACCES);
   }
   EXPECT_FALSE(ActingAsUser::Active());
+  EXPECT_EQ(EffectiveCapabilities(), rootsCapabilities);
   const std::optional<Entry> made = Make(folder / "after.txt");
   ASSERT_TRUE(made.has_value());
   EXPECT_EQ(made->uid, 0u);
   EXPECT_EQ(ReadError(Secret()), 0);
+}
+
+// /proc/<pid>/cwd leads straight into the folder a process works in, past a folder above it that the
+// name's reader could not enter, for whoever may look into that process: root's CAP_SYS_PTRACE would let
+// the user's scope look into any. A link to such a name is no way around it.
+TEST_F(ActingAsUserTest, ThroughProcTheScopeReachesWhatTheUserCouldAndAfterItRootReachesAllAgain) {
+  // A home only its user may enter, with a folder everyone could read inside, where a process works.
+  const auto homeOf = [&](HostProcess& process, const fs::path& home, uid_t uid, gid_t gid) {
+    MakeFolder(home, 0700, uid, gid);
+    MakeFolder(home / "work", 0755, uid, gid);
+    std::ofstream(home / "work" / "file") << "x";
+    ASSERT_EQ(::chown((home / "work" / "file").c_str(), uid, gid), 0);
+    ASSERT_EQ(::chmod((home / "work" / "file").c_str(), 0644), 0);
+    StartWaitingIn(process, uid, gid, home / "work");
+  };
+  HostProcess theirs, own;
+  homeOf(theirs, base_ / "theirs", OtherUser::Uid(), OtherUser::Gid());
+  homeOf(own, base_ / "nobodys" / "own", nobody_->uid, nobody_->gid);
+  const fs::path throughTheirs = "/proc/" + std::to_string(theirs.Pid()) + "/cwd/file";
+  const fs::path throughOwn = "/proc/" + std::to_string(own.Pid()) + "/cwd/file";
+  const fs::path link = base_ / "nobodys" / "link";
+  fs::create_symlink(throughTheirs, link);
+  ASSERT_EQ(::lchown(link.c_str(), nobody_->uid, nobody_->gid), 0);
+
+  const struct {
+    const char* what;
+    fs::path name;
+    int asTheUser;  // the errno of reading it in the scope
+  } cases[] = {
+      {"another user's file by its path", base_ / "theirs" / "work" / "file", EACCES},
+      {"another user's file through their process's folder", throughTheirs, EACCES},
+      {"a link of the user's to that name", link, EACCES},
+      {"the user's own file through the user's process's folder", throughOwn, 0},
+  };
+  {
+    const ActingAsUser as(nobody_);
+    ASSERT_EQ(as.Error(), 0);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      EXPECT_EQ(ReadError(c.name), c.asTheUser);
+    }
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("after the scope: ") + c.what);
+    EXPECT_EQ(ReadError(c.name), 0);
+  }
 }
 
 TEST_F(ActingAsUserTest, AnotherThreadKeepsRootsRightsWhileOneActsAsTheUser) {
