@@ -30,10 +30,9 @@ std::string UserCollationLocale() {
   return locale;
 }
 
-std::unique_ptr<icu::Collator> MakeCollator(const std::string& localeName, bool ignoreCase) {
+std::unique_ptr<icu::Collator> MakeCollator(const icu::Locale& locale, bool ignoreCase) {
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::Collator> collator(
-      icu::Collator::createInstance(icu::Locale::createFromName(localeName.c_str()), status));
+  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
   if (U_FAILURE(status) || !collator) return nullptr;
   collator->setAttribute(UCOL_STRENGTH, ignoreCase ? UCOL_SECONDARY : UCOL_TERTIARY, status);
   collator->setAttribute(UCOL_NORMALIZATION_MODE, UCOL_ON, status);
@@ -49,7 +48,10 @@ const icu::Collator* CollatorFor(const std::string& localeName, bool ignoreCase)
   static std::map<std::pair<std::string, bool>, std::unique_ptr<icu::Collator>> collators;
   std::lock_guard<std::mutex> lock(mutex);
   auto& slot = collators[{localeName, ignoreCase}];
-  if (!slot) slot = MakeCollator(localeName, ignoreCase);
+  // A locale no collator can be made for (a name that is a path, say) compares as the root locale does,
+  // so that an argument is still told apart.
+  if (!slot) slot = MakeCollator(icu::Locale::createFromName(localeName.c_str()), ignoreCase);
+  if (!slot) slot = MakeCollator(icu::Locale::getRoot(), ignoreCase);
   return slot.get();
 }
 

@@ -76,6 +76,28 @@ TEST_F(Collation, TheCollatorFollowsTheLocaleVariables) {
   EXPECT_EQ(Compare(u"\u00e4", u"z"), CSTR_LESS_THAN);
 }
 
+// A locale variable may name anything, a folder among them; the program's arguments must still be told
+// apart, as the root locale tells them.
+TEST_F(Collation, ALocaleNoCollatorCanBeMadeForComparesAsTheRootLocale) {
+  const struct {
+    const char* variable;
+    const char* value;
+  } cases[] = {
+      {"LANG", "/tmp"},
+      {"LANG", "../../../../home/ana/x"},
+      {"LC_COLLATE", "de_DE/../../x"},
+      {"LC_ALL", "/usr/share/locale"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+    const ScopedEnv variable(c.variable, c.value);
+    EXPECT_EQ(Compare(u"//allusers", u"//allusers"), CSTR_EQUAL);
+    EXPECT_EQ(Compare(u"//allusers", u"//ALLUSERS"), CSTR_LESS_THAN);
+    EXPECT_EQ(Compare(u"//allusers", u"//allusers "), CSTR_LESS_THAN);
+    EXPECT_EQ(Compare(u"\u00e4", u"z"), CSTR_LESS_THAN);
+  }
+}
+
 TEST_F(Collation, LengthsBoundTheTexts) {
   EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, 0, u"abcX", 3, u"abcY", 3), CSTR_EQUAL);
   EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, 0, u"ab", 2, u"abc", -1), CSTR_LESS_THAN);
