@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "winapi/DisplayCookie.h"
+#include "winapi/ElevatedRun.h"
 #include "winapi/HostUser.h"
 
 extern char** environ;
@@ -95,7 +96,7 @@ int StartAsUser(const HostProgram& program, uid_t uid, pid_t* pid) {
   env.push_back("HOME=" + home);
   env.push_back("USER=" + name);
   env.push_back("LOGNAME=" + name);
-  GiveBackDisplayCookie(uid, &env);
+  GiveBackUsersEnvironment(uid, &env);
 
   std::vector<std::string> args = program.argv;
   std::vector<char*> argv = Pointers(args);

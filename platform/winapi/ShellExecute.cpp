@@ -12,6 +12,7 @@
 #include <string>
 
 #include "winapi/DriveMap.h"
+#include "winapi/ElevatedRun.h"
 #include "winapi/HostUser.h"
 #include "winapi/Process.h"
 #include "winapi/ProcessEnv.h"
@@ -112,32 +113,31 @@ bool IsVariableEntry(std::string_view entry) {
   return true;
 }
 
-// What an elevated process is handed: the display and the language, nothing more. Every other variable is
-// the caller's to set, and root takes no folder, machine or plugin from it: the elevated process works in
-// root's machine folder, where its Windows folders follow from the machine and its profile from the user
-// who asked (PKEXEC_UID, which pkexec sets).
+// What an elevated process is handed: the X display and the language, nothing more. Every other variable is
+// the caller's to set, and root takes no folder, machine, plugin or socket from it: the elevated process
+// works in root's machine folder, where its Windows folders follow from the machine and its profile from
+// the user who asked (PKEXEC_UID, which pkexec sets). A language value that is a path would have root
+// read catalogues from it, and a Wayland socket would be one the user names, so neither is passed: the
+// elevated process uses the X display, on a Wayland desktop its X server.
 std::vector<std::string> ElevatedEnvironment() {
   std::vector<std::string> env;
-  for (const char* name : {"DISPLAY", "XAUTHORITY", "LANG", "LANGUAGE"}) {
+  for (const char* name : {"DISPLAY", "XAUTHORITY"}) {
     if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
   }
   if (std::getenv("DISPLAY") && !std::getenv("XAUTHORITY") && std::getenv("HOME")) {
     const fs::path cookie = fs::path(std::getenv("HOME")) / ".Xauthority";
     if (access(cookie.c_str(), R_OK) == 0) env.push_back("XAUTHORITY=" + cookie.string());
   }
-  // A socket's name alone is looked for in the runtime folder, which root's would not hold: the full path
-  // needs none of the user's.
-  if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland && *wayland) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const bool whole = wayland[0] == '/' || runtime == nullptr || *runtime == '\0';
-    env.push_back(std::string("WAYLAND_DISPLAY=") +
-                  (whole ? wayland : (fs::path(runtime) / wayland).string()));
+  for (const char* name : {"LANG", "LANGUAGE"}) {
+    if (const char* value = std::getenv(name); value && NamesLocale(value))
+      env.push_back(std::string(name) + "=" + value);
   }
-  if (const char* platform = std::getenv("QT_QPA_PLATFORM");
-      platform && (std::string_view(platform) == "xcb" || std::string_view(platform) == "wayland"))
+  if (const char* platform = std::getenv("QT_QPA_PLATFORM"); platform && std::string_view(platform) == "xcb")
     env.push_back(std::string("QT_QPA_PLATFORM=") + platform);
   for (char** e = environ; *e != nullptr; ++e) {
-    if (std::string_view(*e).starts_with("LC_") && IsVariableEntry(*e)) env.emplace_back(*e);
+    const std::string_view entry(*e);
+    if (entry.starts_with("LC_") && IsVariableEntry(entry) && NamesLocale(entry.substr(entry.find('=') + 1)))
+      env.emplace_back(entry);
   }
   return env;
 }

@@ -12,11 +12,13 @@
 #include "fmx/TFont.h"
 #include "fmx/TTextSettings.h"
 #include "fmx/TTreeViewItem.h"
+#include "fmx/private/DisplayResources.h"
 #include "fmx/private/TAccessKeyFilter.h"
 #include "fmx/private/TProgramIcon.h"
 #include "fmx/private/TWindowFrame.h"
 #include "system/UnicodeString.h"
-#include "winapi/DisplayCookie.h"
+#include "winapi/ElevatedRun.h"
+#include "winapi/HostUser.h"
 #include "winapi/ProcessEnv.h"
 #include "winapi/ShellExecute.h"
 #include "winapi/StringApi.h"
@@ -74,14 +76,16 @@ void StartQtApplication(int& argc, char** argv) {
   // With root's rights plugins come from the framework's own folder alone, asked before the application
   // exists so that no qt.conf decides it: the folder beside the program and QT_PLUGIN_PATH are not
   // necessarily root's, and a plugin is code that would run as root.
-  if (IsUserAnAdmin()) QCoreApplication::setLibraryPaths({QLibraryInfo::path(QLibraryInfo::PluginsPath)});
-  // A cookie file named by the user who asked for root's rights is read with that user's rights alone, before
-  // the display library would open it with root's.
-  if (const std::string refused = TakeDisplayCookie(); !refused.empty())
+  // First, before the language, the display or the bus is read: what root may take from the environment
+  // that the user who asked for its rights handed over. The cookie that user named is read with that user's
+  // rights alone, before the display library would open it with root's.
+  if (const std::string refused = PrepareElevatedRun(); !refused.empty())
     std::fprintf(stderr, "%s\n", refused.c_str());
+  if (IsUserAnAdmin()) QCoreApplication::setLibraryPaths({QLibraryInfo::path(QLibraryInfo::PluginsPath)});
   handlerBeforeStart = qInstallMessageHandler(NoDisplayMessageHandler);
   // Lives for the rest of the process, as the platform's application object does.
   new QApplication(argc, argv);
+  if (ElevatedForAnotherUser()) IgnoreDisplayResources();
   qInstallMessageHandler(handlerBeforeStart);
   startingProgram = nullptr;
   QApplication::setQuitOnLastWindowClosed(false);
