@@ -145,29 +145,32 @@ void WizardE2e::TearDown() {
   }
 }
 
-// Every process still carrying this run's machine in its environment was started by this run.
 void WizardE2e::EndStrayProcesses() {
-  if (root_.empty()) return;
-  const std::string marker = "SETUP_ROOT=" + root_.string();
   for (int round = 0; round < 3; ++round) {
-    bool found = false;
-    if (DIR* proc = opendir("/proc")) {
-      while (dirent* e = readdir(proc)) {
-        const std::string name = e->d_name;
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const pid_t pid = std::stoi(name);
-        if (pid == getpid()) continue;
-        const std::vector<std::string> env = EnvironmentOf(pid);
-        if (std::ranges::find(env, marker) != env.end()) {
-          kill(pid, SIGKILL);
-          found = true;
-        }
-      }
-      closedir(proc);
-    }
-    if (!found) return;
+    const std::vector<pid_t> stray = ProcessesOfTheRun();
+    if (stray.empty()) return;
+    for (const pid_t pid : stray) kill(pid, SIGKILL);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
+}
+
+// Every process still carrying this run's machine in its environment was started by this run.
+std::vector<pid_t> WizardE2e::ProcessesOfTheRun() const {
+  std::vector<pid_t> found;
+  if (root_.empty()) return found;
+  const std::string marker = "SETUP_ROOT=" + root_.string();
+  if (DIR* proc = opendir("/proc")) {
+    while (dirent* e = readdir(proc)) {
+      const std::string name = e->d_name;
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      const pid_t pid = std::stoi(name);
+      if (pid == getpid()) continue;
+      const std::vector<std::string> env = EnvironmentOf(pid);
+      if (std::ranges::find(env, marker) != env.end()) found.push_back(pid);
+    }
+    closedir(proc);
+  }
+  return found;
 }
 
 std::vector<std::string> WizardE2e::SetupEnvironment() const {
@@ -177,9 +180,13 @@ std::vector<std::string> WizardE2e::SetupEnvironment() const {
 }
 
 void WizardE2e::StartSetup(const std::vector<std::string>& args) {
+  StartSetup(args, SetupEnvironment());
+}
+
+void WizardE2e::StartSetup(const std::vector<std::string>& args, const std::vector<std::string>& env) {
   std::vector<std::string> argv = {KV_SETUP_PROGRAM};
   argv.insert(argv.end(), args.begin(), args.end());
-  setup_.Start(argv, SetupEnvironment(), (temp_ / "setup.log").string());
+  setup_.Start(argv, env, (temp_ / "setup.log").string());
 }
 
 XWindowId WizardE2e::ExpectPage(int number, const std::string& after) {
@@ -242,6 +249,12 @@ std::string WizardE2e::CopyFocusedTextUntil(XWindowId window, const std::string&
 
 void WizardE2e::TypeText(XWindowId window, const std::string& text) {
   if (!x_->Type(window, text)) throw StepFailure("xdotool could not type \"" + text + "\"\n" + Diagnostics());
+}
+
+void WizardE2e::MovePointer(XWindowId window, int x, int y) {
+  if (!x_->MovePointer(window, x, y))
+    throw StepFailure("xdotool could not move the pointer to " + std::to_string(x) + "," + std::to_string(y) +
+                      " on window " + std::to_string(window) + "\n" + Diagnostics());
 }
 
 void WizardE2e::ExpectExitCode(HostProcess& process, int code, const std::string& after) {
@@ -356,6 +369,13 @@ std::vector<std::string> WizardE2e::EnvironmentOf(pid_t pid) {
     start = end + 1;
   }
   return entries;
+}
+
+std::string WizardE2e::CommandLineOf(pid_t pid) {
+  std::string text = ReadHostText("/proc/" + std::to_string(pid) + "/cmdline");
+  if (!text.empty() && text.back() == '\0') text.pop_back();
+  std::ranges::replace(text, '\0', ' ');
+  return text;
 }
 
 std::string WizardE2e::UserName() {

@@ -64,8 +64,9 @@ class WizardE2e : public testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Starts the setup program with these arguments.
+  // Starts the setup program with these arguments, in SetupEnvironment() or exactly the variables of env.
   void StartSetup(const std::vector<std::string>& args = {});
+  void StartSetup(const std::vector<std::string>& args, const std::vector<std::string>& env);
   // The one visible window of the page; saves its screenshot. Throws StepFailure naming the page and after.
   XWindowId ExpectPage(int number, const std::string& after);
   // Waits until the page's window has gone. Throws StepFailure otherwise.
@@ -81,6 +82,8 @@ class WizardE2e : public testing::Test {
                                    std::chrono::milliseconds timeout = std::chrono::seconds(20));
   // Focuses the window and types the text.
   void TypeText(XWindowId window, const std::string& text);
+  // Moves the pointer to x, y within the window.
+  void MovePointer(XWindowId window, int x, int y);
   // Waits for the process to end with the code (-1 is 255). Throws StepFailure otherwise.
   void ExpectExitCode(HostProcess& process, int code, const std::string& after);
   // Takes over the process that shows this window (a process the setup program started and left).
@@ -106,6 +109,11 @@ class WizardE2e : public testing::Test {
   // The environment a running process started with, one NAME=value entry each; empty when it cannot be
   // read.
   static std::vector<std::string> EnvironmentOf(pid_t pid);
+  // A running process's command line, its arguments joined by spaces; empty when it cannot be read.
+  static std::string CommandLineOf(pid_t pid);
+  // The processes other than this one that carry the run's machine (SETUP_ROOT) in their environment: the
+  // setup program and whatever it started, however far they moved from it.
+  std::vector<pid_t> ProcessesOfTheRun() const;
   // The host user, as the machine names its profile folder.
   static std::string UserName();
   // The setup program's output and the visible windows, for failure messages.

@@ -144,6 +144,13 @@ bool XDriver::Type(XWindowId window, const std::string& text) const {
              .exitCode == 0;
 }
 
+bool XDriver::MovePointer(XWindowId window, int x, int y) const {
+  return RunCommand({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x),
+                     std::to_string(y)},
+                    env_)
+             .exitCode == 0;
+}
+
 bool XDriver::Screenshot(XWindowId window, const std::string& path) const {
   return RunCommand({"import", "-window", std::to_string(window), path}, env_, std::chrono::seconds(20))
              .exitCode == 0;
@@ -212,6 +219,29 @@ void XDriver::ReportFrameExtents(XWindowId window, int left, int right, int top,
   XChangeProperty(x_->display, window, XInternAtom(x_->display, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(extents), 4);
   XFlush(x_->display);
+}
+
+std::string XDriver::RootText(const std::string& property) const {
+  std::string text;
+  ReadProperty(x_->display, DefaultRootWindow(x_->display), XInternAtom(x_->display, property.c_str(), False),
+               nullptr, nullptr, &text, nullptr);
+  return text;
+}
+
+void XDriver::SetRootText(const std::string& property, const std::string& text) const {
+  XChangeProperty(x_->display, DefaultRootWindow(x_->display),
+                  XInternAtom(x_->display, property.c_str(), False), XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  XSync(x_->display, False);
+}
+
+std::string XDriver::SelectionOwnerBytes(const std::string& selection, const std::string& property) const {
+  const Window owner = XGetSelectionOwner(x_->display, XInternAtom(x_->display, selection.c_str(), False));
+  std::string bytes;
+  if (owner != None)
+    ReadProperty(x_->display, owner, XInternAtom(x_->display, property.c_str(), False), nullptr, nullptr,
+                 &bytes, nullptr);
+  return bytes;
 }
 
 std::string XDriver::Clipboard() const {

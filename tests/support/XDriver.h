@@ -36,6 +36,8 @@ class XDriver {
   bool PressKeys(XWindowId window, const std::vector<std::string>& chords) const;
   // Gives the window the input focus and types the text character by character.
   bool Type(XWindowId window, const std::string& text) const;
+  // Moves the pointer to x, y within the window, as a user's mouse does. False when xdotool failed.
+  bool MovePointer(XWindowId window, int x, int y) const;
   // Saves the window's picture as a PNG.
   bool Screenshot(XWindowId window, const std::string& path) const;
   // The _NET_WM_PID of a window, or -1.
@@ -53,6 +55,13 @@ class XDriver {
   std::pair<int, int> Size(XWindowId window) const;
   // Sets _NET_FRAME_EXTENTS on a window, as a window manager reports the frame it drew around it.
   void ReportFrameExtents(XWindowId window, int left, int right, int top, int bottom) const;
+  // The text of a property of the root window (RESOURCE_MANAGER, say); empty when it has none.
+  std::string RootText(const std::string& property) const;
+  // Sets a property of the root window to the text, as any client of the display may.
+  void SetRootText(const std::string& property, const std::string& text) const;
+  // The bytes of a property of the window that owns the selection (the settings that _XSETTINGS_S0's owner
+  // serves); empty when nobody owns it or the owner has no such property.
+  std::string SelectionOwnerBytes(const std::string& selection, const std::string& property) const;
   // The text of the CLIPBOARD selection as UTF-8; empty when nobody owns it or it holds no text.
   std::string Clipboard() const;
   // Waits until the clipboard holds a text other than previous, and returns it (previous on timeout).
