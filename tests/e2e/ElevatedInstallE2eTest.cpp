@@ -92,6 +92,13 @@ class ElevatedInstall : public WizardE2e {
     user.Own(asking_);
 
     PlaceProfile(kSecondUser, UserMachine());
+
+    const CommandResult account = LookUpSecondUser();
+    if (account.output.find("cannot be preloaded") != std::string::npos)
+      GTEST_SKIP() << "nss_wrapper (Debian package libnss-wrapper) is not installed: " << account.output;
+    ASSERT_TRUE(account.exitCode == 0 &&
+                account.output.starts_with(std::string(kSecondUser) + ":x:" + std::to_string(uid_) + ":"))
+        << "nss_wrapper does not show the second user to a program: " << account.output;
   }
 
   // The user's own machine folder, where root reaches the user's profile.
@@ -129,6 +136,33 @@ class ElevatedInstall : public WizardE2e {
                                     "--regid=" + std::to_string(gid_), "--clear-groups", "/usr/bin/env"};
     all.insert(all.end(), argv.begin(), argv.end());
     return all;
+  }
+
+  // The relaunch as the setup program asks pkexec for it: the display and the language alone pass to root;
+  // the user's machine, home and folders do not.
+  std::vector<std::string> Relaunch() const {
+    return {
+        "/usr/bin/env",
+        "--chdir=" + programs_.string(),
+        "DISPLAY=" + xvfb_->Display(),
+        "XAUTHORITY=" + cookie_.string(),
+        "LANG=C.UTF-8",
+        "QT_QPA_PLATFORM=xcb",
+        (programs_ / "kelvory-setup").string(),
+        "//allusers",
+    };
+  }
+
+  // root starts the command as pkexec would: with an environment holding only the asking user's id and
+  // root's machine folder (with the test's user database), and a mask of 077.
+  void StartAsPkexecWould(const std::vector<std::string>& command) {
+    std::vector<std::string> env = {"PKEXEC_UID=" + std::to_string(uid_), "SETUP_ROOT=" + root_.string()};
+    // The sanitizer options pass on, as to every program the tests start.
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+      if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+    }
+    const ScopedUmask mask(077);
+    second_.Start(command, WithAccounts(env), (temp_ / "setup.log").string());
   }
 
   // The asking user's session with its own machine folder beside it, and the user's cookie.
@@ -224,12 +258,6 @@ class ElevatedInstall : public WizardE2e {
 };
 
 TEST_F(ElevatedInstall, AllUsersRelaunchRunAsPkexecWouldRunItKeepsRootsFilesAndTheUsersProfileApart) {
-  const CommandResult account = LookUpSecondUser();
-  if (account.output.find("cannot be preloaded") != std::string::npos)
-    GTEST_SKIP() << "nss_wrapper (Debian package libnss-wrapper) is not installed: " << account.output;
-  ASSERT_TRUE(account.exitCode == 0 &&
-              account.output.starts_with(std::string(kSecondUser) + ":x:" + std::to_string(uid_) + ":"))
-      << "nss_wrapper does not show the second user to a program: " << account.output;
   const Layout l = AllUsersLayout(kSecondUser);
   const std::string log = (temp_ / "setup.log").string();
 
@@ -253,32 +281,12 @@ TEST_F(ElevatedInstall, AllUsersRelaunchRunAsPkexecWouldRunItKeepsRootsFilesAndT
   EXPECT_THAT(recorded, testing::Contains("uid=" + std::to_string(uid_)));
   // pkexec stays in the caller's session, where its agent can ask on the caller's terminal.
   EXPECT_THAT(recorded, testing::Contains("sid=0"));
-  // The display and the language alone pass to root; the user's machine, home and folders do not.
-  const std::vector<std::string> expectedArgs = {
-      "/usr/bin/env",
-      "--chdir=" + programs_.string(),
-      "DISPLAY=" + xvfb_->Display(),
-      "XAUTHORITY=" + cookie_.string(),
-      "LANG=C.UTF-8",
-      "QT_QPA_PLATFORM=xcb",
-      (programs_ / "kelvory-setup").string(),
-      "//allusers",
-  };
-  ASSERT_THAT(args, ElementsAreArray(expectedArgs));
+  ASSERT_THAT(args, ElementsAreArray(Relaunch()));
 
-  // 2. root runs what pkexec would run: the recorded command, an environment holding only the asking
-  // user's id and root's machine folder (with the test's user database), and a mask of 077.
+  // 2. root runs what pkexec would run: the recorded command.
   ASSERT_THAT(PathsOf(HostTreeSnapshot(home_)), testing::IsEmpty());
   const auto restBefore = RestOfTheRun();
-  {
-    std::vector<std::string> env = {"PKEXEC_UID=" + std::to_string(uid_), "SETUP_ROOT=" + root_.string()};
-    // The sanitizer options pass on, as to every program the tests start.
-    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-      if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
-    }
-    const ScopedUmask mask(077);
-    second_.Start(args, WithAccounts(env), log);
-  }
+  StartAsPkexecWould(args);
   // Root reaches the display with the cookie it read with the user's rights.
   w = ExpectPage(2, "the relaunch started as pkexec starts it");
   Press(w, {"alt+n"});
