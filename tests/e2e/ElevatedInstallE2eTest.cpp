@@ -1,11 +1,17 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "WizardE2e.h"
@@ -17,6 +23,7 @@
 
 namespace fs = std::filesystem;
 using testing::ElementsAreArray;
+using testing::IsEmpty;
 
 namespace {
 
@@ -36,6 +43,119 @@ std::vector<std::string> PathsOf(const std::vector<HostTreeEntry>& tree) {
 }
 
 const char* const kSecondUser = "kvsecond";
+
+// Every name the UI library (Qt 6's X11 platform) may ask the cursor library for: a shape's names a line,
+// in the order it tries them; and hand2, which older releases asked for.
+const char* const kCursorShapes[] = {
+    "left_ptr default top_left_arrow left_arrow",
+    "up_arrow",
+    "cross",
+    "wait watch 0426c94ea35c87780ff01dc239897213",
+    "ibeam text xterm",
+    "size_ver ns-resize v_double_arrow 00008160000006810000408080010102",
+    "size_hor ew-resize h_double_arrow 028006030e0e7ebffc7f7070c0600140",
+    "size_bdiag nesw-resize 50585d75b494802d0151028115016902 fcf1c3c7cd4491d801f1e1c78f100000",
+    "size_fdiag nwse-resize 38c5dff7c7b8962045400281044508d2 c7088f0f3e6c8088236ef8e1e3e70000",
+    "size_all",
+    "blank",
+    "split_v row-resize sb_v_double_arrow 2870a09082c103050810ffdffffe0204 c07385c7190e701020ff7ffffd08103c",
+    "split_h col-resize sb_h_double_arrow 043a9f68147c53184671403ffa811cc5 14fef782d02440884392942c11205230",
+    "pointing_hand pointer hand1 e29285e634086352946a0e7090d73106",
+    "forbidden not-allowed crossed_circle circle 03b6e0fcb3499374a867c041f52298f0",
+    "whats_this help question_arrow 5c6cd98b3f3ebcb1f9c7f1c204630408 d9ce0ab605698f320427677b458ad60b",
+    "left_ptr_watch half-busy progress 00000000000000020006000e7e9ffc3f 08e8e1c95fe2fc01f976f1e063a24ccd",
+    "openhand fleur 5aca4d189052212118709018842178c0 9d800788f1b08800ae810202380a0822",
+    "closedhand grabbing 208530c400c041818281048008011002",
+    "dnd-copy copy",
+    "dnd-move move",
+    "dnd-link link",
+    "hand2",
+};
+
+std::vector<std::string> CursorNames() {
+  std::vector<std::string> names;
+  for (const char* shape : kCursorShapes) {
+    std::istringstream words(shape);
+    for (std::string name; words >> name;) names.push_back(name);
+  }
+  return names;
+}
+
+// A cursor theme "t" in a folder of the asking user's, the user's own: t/index.theme and, in t/cursors, a
+// FIFO for each cursor name. Opening a FIFO to read waits until someone opens it to write, so a program
+// that takes its cursors from this theme stops at the first one. What is opened below t is watched from
+// the theme's making on.
+class TrapTheme {
+ public:
+  TrapTheme(const fs::path& folder, uid_t uid, gid_t gid) : theme_(folder / "t") {
+    fs::create_directories(theme_ / "cursors");
+    WriteHostText(theme_ / "index.theme", "[Icon Theme]\nName=t\n");
+    for (const std::string& name : CursorNames()) {
+      const fs::path fifo = theme_ / "cursors" / name;
+      if (mkfifo(fifo.c_str(), 0644) != 0) throw std::runtime_error("cannot make the FIFO " + fifo.string());
+    }
+    std::vector<fs::path> entries = {theme_};
+    for (const auto& entry : fs::recursive_directory_iterator(theme_)) entries.push_back(entry.path());
+    for (const fs::path& entry : entries) {
+      if (lchown(entry.c_str(), uid, gid) != 0)
+        throw std::runtime_error("cannot hand over " + entry.string());
+    }
+    watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch_ < 0) throw std::runtime_error("cannot watch the theme: inotify_init1 failed");
+    for (const std::string folder : {"t", "t/cursors"}) {
+      const int wd = inotify_add_watch(watch_, (theme_.parent_path() / folder).c_str(), IN_OPEN | IN_ACCESS);
+      if (wd < 0) throw std::runtime_error("cannot watch " + folder);
+      folders_[wd] = folder;
+    }
+  }
+  ~TrapTheme() { close(watch_); }
+  TrapTheme(const TrapTheme&) = delete;
+  TrapTheme& operator=(const TrapTheme&) = delete;
+
+  const fs::path& Folder() const { return theme_; }
+
+  // The theme named from any of the cursor library's icon folders (/usr/share/icons, ~/.icons,
+  // /usr/share/pixmaps, ...): up to / first, then down.
+  std::string Traversal() const { return "../../../../../../../.." + theme_.string(); }
+
+  // What was opened or read below t since the theme was made ("t/cursors/left_ptr opened"). A FIFO's
+  // opening shows only once it is complete.
+  std::vector<std::string> Touched() const {
+    std::vector<std::string> touched;
+    alignas(inotify_event) char buffer[8192];
+    for (;;) {
+      const ssize_t n = read(watch_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if ((event->mask & (IN_OPEN | IN_ACCESS)) != 0 && folders_.contains(event->wd)) {
+          const std::string name = event->len > 0 ? "/" + std::string(event->name) : "";
+          touched.push_back(folders_.at(event->wd) + name + ((event->mask & IN_OPEN) ? " opened" : " read"));
+        }
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return touched;
+  }
+
+  // The FIFOs that a reader has open or waits to open. A writer's non-blocking open succeeds only then;
+  // it also lets a waiting reader go on, which reads the end of the file.
+  std::vector<std::string> HeldFifos() const {
+    std::vector<std::string> held;
+    for (const std::string& name : CursorNames()) {
+      const int fd = open((theme_ / "cursors" / name).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) continue;
+      held.push_back("t/cursors/" + name);
+      close(fd);
+    }
+    return held;
+  }
+
+ private:
+  fs::path theme_;
+  int watch_ = -1;
+  std::map<int, std::string> folders_;
+};
 
 }  // namespace
 
@@ -418,3 +538,124 @@ TEST_F(ElevatedInstall, AllUsersRelaunchRunAsPkexecWouldRunItKeepsRootsFilesAndT
   EXPECT_THAT(FilesOnDriveC(), ElementsAreArray<std::string>({"drive_c/Windows/System32/cmd.exe"}))
       << "the user's own installation reached root's machine";
 }
+
+// Where the asker's display names a file to root.
+enum class DisplayNaming {
+  CursorThemeResource,  // Xcursor.theme in the display's resources, which the cursor library reads
+  ResourceInclude,      // an #include line in the display's resources, which Xlib follows as it reads them
+  CursorThemeSetting,  // Gtk/CursorThemeName among the display's XSETTINGS, which Qt hands the cursor library
+};
+
+struct DisplayNamingCase {
+  const char* name;
+  DisplayNaming naming;
+};
+void PrintTo(const DisplayNamingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// Any client of the asker's display may set its resources and serve its settings, so whatever they name is
+// the asker's to choose. The elevated run shows its wizard there and the pointer moves over it; root opens
+// nothing below the theme folder they name, and the wizard goes on answering.
+class ElevatedDisplayNames : public ElevatedInstall, public testing::WithParamInterface<DisplayNamingCase> {
+ protected:
+  void TearDown() override {
+    xsettingsd_.Stop();
+    ElevatedInstall::TearDown();
+  }
+
+  // Puts the name on the display the case's way; returns once the display holds it.
+  void Serve(const std::string& name) {
+    switch (GetParam().naming) {
+      case DisplayNaming::CursorThemeResource: {
+        const fs::path file = temp_ / "resources";
+        WriteHostText(file, "Xcursor.theme: " + name + "\n");
+        const CommandResult merged =
+            RunCommand({"xrdb", "-nocpp", "-merge", file.string()}, x_->Environment());
+        if (merged.exitCode != 0) throw StepFailure("xrdb could not merge the resources: " + merged.output);
+        // What root's Xlib reads is the display's property itself.
+        if (x_->RootText("RESOURCE_MANAGER").find("Xcursor.theme:\t" + name + "\n") == std::string::npos)
+          throw StepFailure("the display does not hold Xcursor.theme; its resources:\n" +
+                            x_->RootText("RESOURCE_MANAGER"));
+        return;
+      }
+      case DisplayNaming::ResourceInclude: {
+        // xrdb leaves out # lines unless its preprocessor reads the file on the asker's side; a client that
+        // writes the property itself keeps the line for whoever reads the resources.
+        const std::string resources = "#include \"" + name + "\"\n";
+        x_->SetRootText("RESOURCE_MANAGER", resources);
+        if (x_->RootText("RESOURCE_MANAGER") != resources)
+          throw StepFailure("the display does not hold the #include line");
+        return;
+      }
+      case DisplayNaming::CursorThemeSetting: {
+        const fs::path config = temp_ / "xsettingsd.conf";
+        WriteHostText(config, "Gtk/CursorThemeName \"" + name + "\"\n");
+        if (xsettingsd_.Pid() <= 0) {
+          xsettingsd_.Start({"xsettingsd", "-c", config.string()}, x_->Environment(),
+                            (temp_ / "xsettingsd.log").string());
+        } else {
+          kill(xsettingsd_.Pid(), SIGHUP);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (x_->SelectionOwnerBytes("_XSETTINGS_S0", "_XSETTINGS_SETTINGS").find(name) ==
+               std::string::npos) {
+          if (std::chrono::steady_clock::now() >= deadline)
+            throw StepFailure("xsettingsd did not serve Gtk/CursorThemeName \"" + name + "\"; its log:\n" +
+                              ReadHostText(temp_ / "xsettingsd.log"));
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return;
+      }
+    }
+  }
+
+  HostProcess xsettingsd_;
+};
+
+TEST_P(ElevatedDisplayNames, RootOpensNothingTheyNameAndTheWizardKeepsAnswering) {
+  const TrapTheme theme(home_, uid_, gid_);
+  const bool setting = GetParam().naming == DisplayNaming::CursorThemeSetting;
+  const std::string name = GetParam().naming == DisplayNaming::ResourceInclude
+                               ? (theme.Folder() / "index.theme").string()
+                               : theme.Traversal();
+  Serve(name);
+  // The destination page's folder edit (Form4: 14, 49 + 104, 387 by 21), where the pointer takes the text
+  // cursor's shape.
+  const int editX = 200, editY = 163;
+  try {
+    StartAsPkexecWould(Relaunch());
+    XWindowId w = ExpectPage(2, "the relaunch started as pkexec starts it");
+    MovePointer(w, 10, 10);
+    MovePointer(w, 150, 68);  // the language box (Form2: 66, 57, 200 by 22)
+    Press(w, {"alt+n"});
+    w = ExpectPage(3, "the pointer's moves over the licence-language page and Next");
+    Press(w, kAcceptAndNext);
+    w = ExpectPage(4, "accepting the licence and Next");
+    MovePointer(w, 10, 10);
+    MovePointer(w, editX, editY);
+    if (setting) {
+      // Qt takes the setting's theme when the setting changes (at the start only when the system's own
+      // themes lack a cursor): the asker changes it while the wizard runs.
+      Serve("../" + name);
+      MovePointer(w, 10, 10);
+      MovePointer(w, editX, editY);
+    }
+    Press(w, {"alt+n"});
+    w = ExpectPage(5, "the pointer's moves over the destination page and its folder edit, and Next");
+    Press(w, {"alt+x"});
+    ExpectExitCode(second_, 0, "Exit on the additional-tasks page");
+  } catch (const StepFailure& failure) {
+    ADD_FAILURE() << failure.what();
+  }
+  EXPECT_THAT(theme.Touched(), IsEmpty()) << "root opened what the display named, below " << theme.Folder();
+  EXPECT_THAT(theme.HeldFifos(), IsEmpty())
+      << "root waits to open a FIFO of the theme the display named, and its wizard with it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ResourcesAndSettings, ElevatedDisplayNames,
+    testing::Values(DisplayNamingCase{"CursorThemeResource", DisplayNaming::CursorThemeResource},
+                    DisplayNamingCase{"ResourceInclude", DisplayNaming::ResourceInclude},
+                    DisplayNamingCase{"CursorThemeSetting", DisplayNaming::CursorThemeSetting}),
+    [](const testing::TestParamInfo<DisplayNamingCase>& info) { return std::string(info.param.name); });
