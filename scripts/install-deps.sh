@@ -7,7 +7,7 @@ packages=(
   libicu-dev libpcre3-dev qt6-base-dev libgl-dev libpng-dev zlib1g-dev libxcb1-dev
   fonts-dejavu-core fonts-liberation2
   ccache liblnk-utils xvfb xauth xdotool x11-utils x11-xserver-utils xsettingsd imagemagick xdg-utils
-  pkexec libx11-dev dbus-daemon at-spi2-core libnss-wrapper
+  pkexec libx11-dev dbus-daemon dbus-x11 at-spi2-core libnss-wrapper
   clang-14 libclang-rt-14-dev
 )
 missing=()

@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <signal.h>
@@ -9,9 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "WizardE2e.h"
@@ -156,6 +159,48 @@ class TrapTheme {
   int watch_ = -1;
   std::map<int, std::string> folders_;
 };
+
+// A process as /proc shows it.
+struct ProcessEntry {
+  pid_t pid = 0;
+  pid_t parent = 0;
+  uid_t uid = 0;
+  unsigned long long start = 0;  // clock ticks after boot
+  std::string name;
+};
+
+std::vector<ProcessEntry> RunningProcesses() {
+  std::vector<ProcessEntry> processes;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return processes;
+  while (dirent* e = readdir(proc)) {
+    const std::string id = e->d_name;
+    if (id.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = ReadHostText("/proc/" + id + "/stat");
+    // "pid (name) state parent ..." where the name may hold spaces and parentheses; the start is field 22.
+    const std::size_t open = stat.find('('), close = stat.rfind(')');
+    struct stat info {};
+    if (open == std::string::npos || close == std::string::npos || close < open ||
+        ::stat(("/proc/" + id).c_str(), &info) != 0)
+      continue;
+    ProcessEntry entry;
+    entry.pid = std::stoi(id);
+    entry.uid = info.st_uid;
+    entry.name = stat.substr(open + 1, close - open - 1);
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    for (int number = 3; fields >> field; ++number) {
+      if (number == 4) entry.parent = std::stoi(field);
+      if (number == 22) {
+        entry.start = std::stoull(field);
+        break;
+      }
+    }
+    processes.push_back(entry);
+  }
+  closedir(proc);
+  return processes;
+}
 
 }  // namespace
 
@@ -659,3 +704,48 @@ INSTANTIATE_TEST_SUITE_P(
                     DisplayNamingCase{"ResourceInclude", DisplayNaming::ResourceInclude},
                     DisplayNamingCase{"CursorThemeSetting", DisplayNaming::CursorThemeSetting}),
     [](const testing::TestParamInfo<DisplayNamingCase>& info) { return std::string(info.param.name); });
+
+// A display that admits root's local clients without a cookie (xhost +si:localuser:root, as a desktop may
+// to let administrators' tools show windows) lets a session bus launcher that root starts reach it, and
+// such a launcher stays as long as the display does. The run leaves nothing of root's running: neither a
+// process that carries the run's machine in its environment nor a bus of root's that it started.
+TEST_F(ElevatedInstall, TheElevatedRunLeavesNoProcessOfRootsBehind) {
+  const CommandResult admitted = RunCommand({"xhost", "+si:localuser:root"}, x_->Environment());
+  ASSERT_EQ(admitted.exitCode, 0) << "xhost could not admit root's local clients: " << admitted.output;
+  std::set<std::pair<pid_t, unsigned long long>> before;
+  for (const ProcessEntry& p : RunningProcesses()) before.insert({p.pid, p.start});
+
+  StartAsPkexecWould(Relaunch());
+  const XWindowId w = ExpectPage(2, "the relaunch started as pkexec starts it");
+  Press(w, {"alt+x"});
+  ExpectExitCode(second_, 0, "Exit on the licence-language page of the elevated process");
+
+  // What is left once the run had a moment to end: every process that outlived its parent is handed to
+  // this one, so what descends from it and was not there before came from the run.
+  std::vector<pid_t> left;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  for (;;) {
+    left = ProcessesOfTheRun();
+    const std::vector<ProcessEntry> now = RunningProcesses();
+    std::map<pid_t, pid_t> parents;
+    for (const ProcessEntry& p : now) parents[p.pid] = p.parent;
+    const auto ours = [&](pid_t pid) {
+      for (int depth = 0; depth < 64 && pid > 1; ++depth) {
+        pid = parents.contains(pid) ? parents[pid] : 0;
+        if (pid == getpid()) return true;
+      }
+      return false;
+    };
+    for (const ProcessEntry& p : now) {
+      if (p.uid == 0 && (p.name == "dbus-launch" || p.name == "dbus-daemon") &&
+          !before.contains({p.pid, p.start}) && ours(p.pid) && std::ranges::find(left, p.pid) == left.end())
+        left.push_back(p.pid);
+    }
+    if (left.empty() || std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::vector<std::string> described;
+  for (const pid_t pid : left) described.push_back(std::to_string(pid) + ": " + CommandLineOf(pid));
+  EXPECT_THAT(described, IsEmpty()) << "processes of root's that the elevated run left running";
+  for (const pid_t pid : left) kill(pid, SIGKILL);
+}
