@@ -218,3 +218,41 @@ INSTANTIATE_TEST_SUITE_P(FirstSixPages, ExitOnPage, testing::Range(1, 7),
                          [](const testing::TestParamInfo<int>& info) {
                            return "Form" + std::to_string(info.param);
                          });
+
+// A locale variable that names a folder rather than a locale.
+struct LocaleFolderCase {
+  const char* name;
+  const char* variable;  // beside LANG=C.UTF-8 unless it is LANG itself
+  const char* folder;    // nullptr: the run's own temporary folder
+};
+void PrintTo(const LocaleFolderCase& c, std::ostream* os) {
+  *os << c.variable << "=" << (c.folder != nullptr ? c.folder : "(the run's folder)");
+}
+
+class AllUsersArgument : public WizardRun, public testing::WithParamInterface<LocaleFolderCase> {};
+
+// The all-users argument is compared in the user's locale. ICU reads a folder path as a made-up locale
+// when its first field (up to a '-', '_', '.' or '@') is short, as in /tmp/kv-test-XXXXXX, and makes no
+// locale at all of one whose first field has twelve characters or more, as /usr/share/locale; whatever the
+// variables hold, the argument opens the all-users wizard.
+TEST_P(AllUsersArgument, OpensTheAllUsersWizardWhateverTheLocaleVariablesHold) {
+  const LocaleFolderCase& c = GetParam();
+  const std::string folder = c.folder != nullptr ? c.folder : temp_.string();
+  std::vector<std::string> env = SetupEnvironment();
+  std::erase_if(env, [&](const std::string& e) { return e.starts_with(std::string(c.variable) + "="); });
+  env.push_back(std::string(c.variable) + "=" + folder);
+  StartSetup({"//allusers"}, env);
+  const std::string after = "the start with //allusers and " + std::string(c.variable) + "=" + folder;
+  const XWindowId w = ExpectPage(2, after);
+  EXPECT_TRUE(x_->VisibleWindows(PageOf(1).caption).empty()) << "the install-mode page shows after " << after;
+  Press(w, {"alt+x"});
+  ExpectExitCode(setup_, 0, "Exit on the licence-language page");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LocaleFolders, AllUsersArgument,
+    testing::Values(LocaleFolderCase{"LangIsTheRunsFolder", "LANG", nullptr},
+                    LocaleFolderCase{"LangIsTheLocalesFolder", "LANG", "/usr/share/locale"},
+                    LocaleFolderCase{"LcAllIsACompiledLocale", "LC_ALL", "/usr/lib/locale/C.utf8"},
+                    LocaleFolderCase{"LcCollateIsTheLocalesFolder", "LC_COLLATE", "/usr/share/locale"}),
+    [](const testing::TestParamInfo<LocaleFolderCase>& info) { return std::string(info.param.name); });
