@@ -2,12 +2,15 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <signal.h>
-#include <sys/inotify.h>
+#include <sys/fanotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -86,8 +89,8 @@ std::vector<std::string> CursorNames() {
 
 // A cursor theme "t" in a folder of the asking user's, the user's own: t/index.theme and, in t/cursors, a
 // FIFO for each cursor name. Opening a FIFO to read waits until someone opens it to write, so a program
-// that takes its cursors from this theme stops at the first one. What is opened below t is watched from
-// the theme's making on.
+// that takes its cursors from this theme stops at the first one. What is opened below t, and by whom, is
+// watched from the theme's making on: the test's own X tools may read the display's resources too.
 class TrapTheme {
  public:
   TrapTheme(const fs::path& folder, uid_t uid, gid_t gid) : theme_(folder / "t") {
@@ -103,12 +106,13 @@ class TrapTheme {
       if (lchown(entry.c_str(), uid, gid) != 0)
         throw std::runtime_error("cannot hand over " + entry.string());
     }
-    watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (watch_ < 0) throw std::runtime_error("cannot watch the theme: inotify_init1 failed");
-    for (const std::string folder : {"t", "t/cursors"}) {
-      const int wd = inotify_add_watch(watch_, (theme_.parent_path() / folder).c_str(), IN_OPEN | IN_ACCESS);
-      if (wd < 0) throw std::runtime_error("cannot watch " + folder);
-      folders_[wd] = folder;
+    // Each event comes with a descriptor of what was opened, which must not wait for a FIFO's writer.
+    watch_ = fanotify_init(FAN_CLASS_NOTIF | FAN_NONBLOCK | FAN_CLOEXEC, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (watch_ < 0) throw std::runtime_error("cannot watch the theme: " + std::string(std::strerror(errno)));
+    for (const fs::path& folder : {theme_, theme_ / "cursors"}) {
+      if (fanotify_mark(watch_, FAN_MARK_ADD, FAN_OPEN | FAN_ACCESS | FAN_EVENT_ON_CHILD, AT_FDCWD,
+                        folder.c_str()) != 0)
+        throw std::runtime_error("cannot watch " + folder.string() + ": " + std::strerror(errno));
     }
   }
   ~TrapTheme() { close(watch_); }
@@ -121,21 +125,23 @@ class TrapTheme {
   // /usr/share/pixmaps, ...): up to / first, then down.
   std::string Traversal() const { return "../../../../../../../.." + theme_.string(); }
 
-  // What was opened or read below t since the theme was made ("t/cursors/left_ptr opened"). A FIFO's
-  // opening shows only once it is complete.
-  std::vector<std::string> Touched() const {
+  // What the process opened or read below t since the theme was made ("t/cursors/left_ptr opened"). A
+  // FIFO's opening shows only once it is complete. Read once: the events are gone afterwards.
+  std::vector<std::string> Touched(pid_t by) const {
     std::vector<std::string> touched;
-    alignas(inotify_event) char buffer[8192];
+    alignas(fanotify_event_metadata) char buffer[8192];
     for (;;) {
-      const ssize_t n = read(watch_, buffer, sizeof buffer);
+      ssize_t n = read(watch_, buffer, sizeof buffer);
       if (n <= 0) break;
-      for (ssize_t at = 0; at < n;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-        if ((event->mask & (IN_OPEN | IN_ACCESS)) != 0 && folders_.contains(event->wd)) {
-          const std::string name = event->len > 0 ? "/" + std::string(event->name) : "";
-          touched.push_back(folders_.at(event->wd) + name + ((event->mask & IN_OPEN) ? " opened" : " read"));
-        }
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      for (auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer); FAN_EVENT_OK(event, n);
+           event = FAN_EVENT_NEXT(event, n)) {
+        if (event->fd < 0) continue;
+        std::error_code ec;
+        const fs::path file = fs::read_symlink("/proc/self/fd/" + std::to_string(event->fd), ec);
+        close(event->fd);
+        if (event->pid != by) continue;
+        const std::string what = (event->mask & FAN_OPEN) != 0 ? " opened" : " read";
+        touched.push_back(file.lexically_relative(theme_.parent_path()).string() + what);
       }
     }
     return touched;
@@ -157,7 +163,6 @@ class TrapTheme {
  private:
   fs::path theme_;
   int watch_ = -1;
-  std::map<int, std::string> folders_;
 };
 
 // A process as /proc shows it.
@@ -693,7 +698,8 @@ TEST_P(ElevatedDisplayNames, RootOpensNothingTheyNameAndTheWizardKeepsAnswering)
   } catch (const StepFailure& failure) {
     ADD_FAILURE() << failure.what();
   }
-  EXPECT_THAT(theme.Touched(), IsEmpty()) << "root opened what the display named, below " << theme.Folder();
+  EXPECT_THAT(theme.Touched(second_.Pid()), IsEmpty())
+      << "root opened what the display named, below " << theme.Folder();
   EXPECT_THAT(theme.HeldFifos(), IsEmpty())
       << "root waits to open a FIFO of the theme the display named, and its wizard with it";
 }
@@ -748,4 +754,37 @@ TEST_F(ElevatedInstall, TheElevatedRunLeavesNoProcessOfRootsBehind) {
   for (const pid_t pid : left) described.push_back(std::to_string(pid) + ": " + CommandLineOf(pid));
   EXPECT_THAT(described, IsEmpty()) << "processes of root's that the elevated run left running";
   for (const pid_t pid : left) kill(pid, SIGKILL);
+}
+
+// A user on a Wayland desktop may hand root a Wayland platform and a socket of any folder to connect to.
+// Root shows the wizard on the display's X server instead, and connects to no socket the user named.
+TEST_F(ElevatedInstall, TheElevatedRunUsesTheXDisplayWhateverWaylandItIsHanded) {
+  // Where a compositor's socket would lie: the asking user's runtime folder.
+  const fs::path socketPath = asking_ / "runtime" / "wayland-0";
+  const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0) << std::strerror(errno);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.string().size(), sizeof address.sun_path);
+  std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
+      << std::strerror(errno);
+  ASSERT_EQ(listen(listener, 4), 0) << std::strerror(errno);
+
+  std::vector<std::string> command = Relaunch();
+  const auto platform = std::ranges::find(command, "QT_QPA_PLATFORM=xcb");
+  ASSERT_NE(platform, command.end());
+  *platform = "QT_QPA_PLATFORM=wayland";
+  command.insert(platform + 1, "WAYLAND_DISPLAY=" + socketPath.string());
+  try {
+    StartAsPkexecWould(command);
+    const XWindowId w = ExpectPage(2, "the relaunch started with a Wayland platform and socket");
+    Press(w, {"alt+x"});
+    ExpectExitCode(second_, 0, "Exit on the licence-language page of the elevated process");
+  } catch (const StepFailure& failure) {
+    ADD_FAILURE() << failure.what();
+  }
+  EXPECT_LT(accept4(listener, nullptr, nullptr, SOCK_CLOEXEC), 0)
+      << "root connected to the socket the user named";
+  close(listener);
 }
