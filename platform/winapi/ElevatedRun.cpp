@@ -101,7 +101,8 @@ void GiveBackUsersEnvironment(uid_t uid, std::vector<std::string>* environment) 
   const Prepared& prepared = State();
   if (prepared.asker != uid) return;
   for (const auto& [name, value] : prepared.originals) {
-    std::erase_if(*environment, [&](const std::string& e) { return e.starts_with(name + "="); });
-    if (value) environment->push_back(name + "=" + *value);
+    const std::string entry = name + "=";
+    std::erase_if(*environment, [&](const std::string& e) { return e.starts_with(entry); });
+    if (value) environment->push_back(entry + *value);
   }
 }
