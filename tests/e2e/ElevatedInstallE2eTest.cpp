@@ -298,14 +298,9 @@ class ElevatedInstall : public WizardE2e {
     return RunCommand({"getent", "passwd", kSecondUser}, WithAccounts({"PATH=/usr/bin:/bin"}));
   }
 
-  // argv run as the second user, with no supplementary groups. setpriv gives itself root's capabilities
-  // back after it changed the ids and drops them only in its exec, which therefore opens the program with
-  // root's rights; env's exec, the next one, is the user's alone.
+  // argv run as the second user, with no supplementary groups.
   std::vector<std::string> AsSecondUser(const std::vector<std::string>& argv) const {
-    std::vector<std::string> all = {"setpriv", "--reuid=" + std::to_string(uid_),
-                                    "--regid=" + std::to_string(gid_), "--clear-groups", "/usr/bin/env"};
-    all.insert(all.end(), argv.begin(), argv.end());
-    return all;
+    return AsUser(uid_, gid_, argv);
   }
 
   // The relaunch as the setup program asks pkexec for it: the display and the language alone pass to root;
