@@ -100,7 +100,7 @@ int SetCapabilities(const ThreadCapabilities& caps) {
 // The sets with every permitted capability in effect (what changing ids and groups needs, also inside a
 // scope that emptied them), or with none.
 ThreadCapabilities WithEffective(ThreadCapabilities caps, bool all) {
-  for (int i = 0; i < 2; ++i) caps.effective[i] = all ? caps.permitted[i] : 0;
+  for (std::size_t i = 0; i < std::size(caps.effective); ++i) caps.effective[i] = all ? caps.permitted[i] : 0;
   return caps;
 }
 
