@@ -42,12 +42,6 @@ std::optional<uid_t> ElevatingUser();
 // its environment is then guarded as for a user who asked, and nobody can be acted as.
 bool ElevatedForAnotherUser();
 
-// While it lives, this thread acts with the user's file-system ids and groups and no capability of root's
-// in effect: the kernel checks every file action as the user's, what is made belongs to the user, and no
-// capability opens what the user could not (CAP_SYS_PTRACE would follow /proc/<pid>/cwd of any process).
-// Ids, groups and capabilities are the thread's own, so other threads keep their rights. Scopes nest; each
-// gives back the rights it found. Without root's rights it changes nothing (a user already acts as
-// itself).
 // A thread's capability sets as the kernel hands them over (two 32-bit words each).
 struct ThreadCapabilities {
   std::uint32_t effective[2] = {0, 0};
@@ -55,6 +49,12 @@ struct ThreadCapabilities {
   std::uint32_t inheritable[2] = {0, 0};
 };
 
+// While it lives, this thread acts with the user's file-system ids and groups and no capability of root's
+// in effect: the kernel checks every file action as the user's, what is made belongs to the user, and no
+// capability opens what the user could not (CAP_SYS_PTRACE would follow /proc/<pid>/cwd of any process).
+// Ids, groups and capabilities are the thread's own, so other threads keep their rights. Scopes nest; each
+// gives back the rights it found. Without root's rights it changes nothing (a user already acts as
+// itself).
 class ActingAsUser {
  public:
   explicit ActingAsUser(std::shared_ptr<const HostUser> user);
