@@ -1,4 +1,3 @@
-#include <dirent.h>
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <signal.h>
@@ -176,11 +175,8 @@ struct ProcessEntry {
 
 std::vector<ProcessEntry> RunningProcesses() {
   std::vector<ProcessEntry> processes;
-  DIR* proc = opendir("/proc");
-  if (proc == nullptr) return processes;
-  while (dirent* e = readdir(proc)) {
-    const std::string id = e->d_name;
-    if (id.find_first_not_of("0123456789") != std::string::npos) continue;
+  for (const pid_t pid : RunningProcessIds()) {
+    const std::string id = std::to_string(pid);
     const std::string stat = ReadHostText("/proc/" + id + "/stat");
     // "pid (name) state parent ..." where the name may hold spaces and parentheses; the start is field 22.
     const std::size_t open = stat.find('('), close = stat.rfind(')');
@@ -189,7 +185,7 @@ std::vector<ProcessEntry> RunningProcesses() {
         ::stat(("/proc/" + id).c_str(), &info) != 0)
       continue;
     ProcessEntry entry;
-    entry.pid = std::stoi(id);
+    entry.pid = pid;
     entry.uid = info.st_uid;
     entry.name = stat.substr(open + 1, close - open - 1);
     std::istringstream fields(stat.substr(close + 1));
@@ -203,7 +199,6 @@ std::vector<ProcessEntry> RunningProcesses() {
     }
     processes.push_back(entry);
   }
-  closedir(proc);
   return processes;
 }
 

@@ -159,18 +159,24 @@ std::vector<pid_t> WizardE2e::ProcessesOfTheRun() const {
   std::vector<pid_t> found;
   if (root_.empty()) return found;
   const std::string marker = "SETUP_ROOT=" + root_.string();
+  for (const pid_t pid : RunningProcessIds()) {
+    if (pid == getpid()) continue;
+    const std::vector<std::string> env = EnvironmentOf(pid);
+    if (std::ranges::find(env, marker) != env.end()) found.push_back(pid);
+  }
+  return found;
+}
+
+std::vector<pid_t> RunningProcessIds() {
+  std::vector<pid_t> pids;
   if (DIR* proc = opendir("/proc")) {
     while (dirent* e = readdir(proc)) {
       const std::string name = e->d_name;
-      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-      const pid_t pid = std::stoi(name);
-      if (pid == getpid()) continue;
-      const std::vector<std::string> env = EnvironmentOf(pid);
-      if (std::ranges::find(env, marker) != env.end()) found.push_back(pid);
+      if (name.find_first_not_of("0123456789") == std::string::npos) pids.push_back(std::stoi(name));
     }
     closedir(proc);
   }
-  return found;
+  return pids;
 }
 
 std::vector<std::string> WizardE2e::SetupEnvironment() const {

@@ -41,6 +41,9 @@ std::vector<std::string> ExpectedLog(const Layout& l, bool desktop, bool startMe
 std::vector<std::string> ExpectedUninstallRecord(const Layout& l, bool desktop, bool startMenu);
 std::vector<std::string> ExpectedInstallRecord(const Layout& l);
 
+// The ids of the processes running now.
+std::vector<pid_t> RunningProcessIds();
+
 // A text's lines, each without its CR LF or LF; no empty last line for a text that ends in a break.
 std::vector<std::string> Lines(const std::string& text);
 
